@@ -179,6 +179,37 @@ TEST(LauncherProgramTest, ATerminationSignalEndsTheLauncherCleanly) {
   }
 }
 
+TEST(LauncherProgramTest, AWaylandSessionWithoutAPrintSpoolerSaysSoOnceAtStart) {
+  LauncherHome home;
+  home.WriteTasks({});
+  // A spooler that is not there, and a session with no X display.
+  const std::string bin = testing::MakeTempDir("bin");
+  testing::WriteFile(bin + "lpstat",
+                     "#!/bin/sh\necho 'lpstat: Scheduler is not running.' >&2\nexit 1\n");
+  ::chmod((bin + "lpstat").c_str(), 0755);
+  const std::string path =
+      bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  testing::ScopedEnv on_path("PATH", path.c_str());
+  testing::ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-test");
+  testing::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  ASSERT_TRUE(home.StartAndWaitForServer()) << home.Log();
+  const std::string spooler =
+      ") - System events not watched in this session: print spooler changes (lpstat: Scheduler "
+      "is not running.)\n";
+  const std::string desktop =
+      ") - Desktop steps and hotkeys are unavailable in this session: this Wayland session has no "
+      "X display ($DISPLAY is not set)\n";
+  EXPECT_TRUE(home.WaitForLog(spooler)) << home.Log();
+  EXPECT_TRUE(home.WaitForLog(desktop)) << home.Log();
+  // The spooler is looked at every five seconds while it answers: after
+  // more than that it is still said once.
+  std::this_thread::sleep_for(6s);
+  EXPECT_TRUE(home.Send("KILLRUNVANE").ok());
+  EXPECT_EQ(home.WaitForExit(), 0);
+  EXPECT_EQ(CountOf(home.Log(), spooler), 1) << home.Log();
+  EXPECT_EQ(CountOf(home.Log(), desktop), 1) << home.Log();
+}
+
 TEST(LauncherProgramTest, LaunchRunsAnInactiveTaskAndItsLoopBlockTheCountedTimes) {
   LauncherHome home;
   struct Row {

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   }
   if (form.Terminated()) return 0;
   for (const std::string& source : win_trigger.UnavailableSources()) {
-    form.Logger()->LogEvent("System events not watched in this session: " + source, 20);
+    form.Logger()->LogEvent(rv::WinTriggerLink::kNotWatched + source, 20);
   }
   if (!rv::DesktopUnavailableReason().empty()) {
     form.Logger()->LogEvent("Desktop steps and hotkeys are unavailable in this session: " +

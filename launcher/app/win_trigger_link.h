@@ -2,7 +2,8 @@
 
 // Puts the hotkey and system-event trigger among the main form's triggers
 // and connects it to its sources: the desktop's hotkeys and screen changes,
-// the clock being set, and the application's palette changing. The events
+// the clock being set, the kernel's device events, memory pressure, the
+// print spooler's jobs, and the application's palette changing. The events
 // reach it whether processing is on or off.
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include "launcher/app/trigger.h"
 #include "launcher/win_trigger.h"
 #include "platform/desktop/desktop.h"
+#include "platform/lpstat_print_spooler.h"
+#include "platform/spooler_change_watch.h"
 #include "platform/system_event_watches.h"
 #include "platform/time_change_watch.h"
 
@@ -65,11 +68,24 @@ class WinTriggerLink final : public QObject, public Trigger {
       });
       memory_poll_.start();
     }
-    unavailable_.push_back("print spooler changes (not watched yet)");
+    // Whether a spooler answers is known only after the first look, which
+    // runs off the main thread: its absence is logged when it is known.
+    spooler_watch_ = std::make_unique<SpoolerChangeWatch>(
+        std::make_unique<LpstatPrintSpooler>(), main_thread,
+        SpoolerChangeWatch::Events{
+            [this] { trigger_.DoSpoolChange(); },
+            [this](const std::string& reason) {
+              if (form_.Logger() != nullptr)
+                form_.Logger()->LogEvent(
+                    std::string(kNotWatched) + "print spooler changes (" + reason + ")", 20);
+            }});
     QCoreApplication::instance()->installEventFilter(this);
   }
 
-  // The event sources this session cannot offer, for one log line each.
+  // The start of the log line for each source this session cannot offer.
+  static constexpr const char* kNotWatched = "System events not watched in this session: ";
+  // The event sources this session cannot offer, for one log line each
+  // after kNotWatched.
   const std::vector<std::string>& UnavailableSources() const { return unavailable_; }
   ~WinTriggerLink() override {
     desktop_.Listen(form_.MainThread(), DesktopEvents{});
@@ -101,6 +117,7 @@ class WinTriggerLink final : public QObject, public Trigger {
   std::unique_ptr<MemoryPressureWatch> memory_watch_;
   std::unique_ptr<QSocketNotifier> memory_notifier_;
   QTimer memory_poll_;
+  std::unique_ptr<SpoolerChangeWatch> spooler_watch_;
   std::vector<std::string> unavailable_;
 };
 

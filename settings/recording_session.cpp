@@ -26,7 +26,10 @@ Result<void> RecordingSession::Start(const std::string& file) {
                      "); the recording was not started.");
   }
   journal_.SetRecordFileName(file);
-  journal_.StartRecord();
+  if (Result<void> started = journal_.StartRecord(); !started) {
+    desktop_.UnregisterHotKey(kStopHotkeyId);
+    return MakeError("The recording was not started: " + started.error());
+  }
   recording_ = true;
   return {};
 }
@@ -43,12 +46,13 @@ void RecordingSession::ListenForStop() {
 void RecordingSession::End() {
   if (!recording_) return;
   recording_ = false;
-  journal_.StopRecord();
+  const Result<void> stopped = journal_.StopRecord();
   if (listening_) {
     listening_ = false;
     desktop_.Listen(main_thread_, DesktopEvents{});
   }
   desktop_.UnregisterHotKey(kStopHotkeyId);
+  if (!stopped && on_failed) on_failed(stopped.error());
   if (on_ended) on_ended();
 }
 

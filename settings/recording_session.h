@@ -8,7 +8,8 @@
 // once shown, takes the desktop's events (ListenForStop), so the hotkey
 // reaches this session on the main thread. End stops the recording, gives
 // the desktop's events and the hotkey back and reports through on_ended;
-// it does so once, however often it is called.
+// it does so once, however often it is called. A recording that could not
+// be saved is reported through on_failed.
 
 #include <functional>
 #include <string>
@@ -40,8 +41,9 @@ class RecordingSession {
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;
 
-  // Fails, with nothing started, when the hotkey cannot be registered: a
-  // recording the user could not stop as the dialog says is not begun.
+  // Fails, with nothing started, when the hotkey cannot be registered (a
+  // recording the user could not stop as the dialog says is not begun) or
+  // the journal control cannot record.
   Result<void> Start(const std::string& file);
   // From now on the stop hotkey ends the recording. Other desktop events
   // are not wanted while recording.
@@ -52,6 +54,8 @@ class RecordingSession {
   RecordButtons Buttons() const;
 
   std::function<void()> on_ended;
+  // Told, before on_ended, when the recording could not be saved.
+  std::function<void(const std::string& error)> on_failed;
 
  private:
   JournalControl& journal_;

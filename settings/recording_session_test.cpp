@@ -76,6 +76,25 @@ TEST_F(Recording, AStopKeyHeldElsewhereStartsNothing) {
   EXPECT_FALSE(session->Recording());
 }
 
+TEST_F(Recording, AJournalThatCannotRecordOrSaveIsReportedAndGivesTheKeyBack) {
+  journal.failure = "cannot record: there is no display";
+  const Result<void> started = session->Start("/tmp/macro.dat");
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(), "The recording was not started: cannot record: there is no display");
+  EXPECT_TRUE(desktop.Hotkeys().empty());
+  EXPECT_FALSE(session->Recording());
+
+  journal.failure.clear();
+  std::vector<std::string> failures;
+  session->on_failed = [&](const std::string& error) { failures.push_back(error); };
+  ASSERT_TRUE(session->Start("/tmp/macro.dat"));
+  journal.failure = "the disk is full";
+  session->End();
+  EXPECT_EQ(failures, Strings{"the disk is full"});
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(desktop.Hotkeys().empty());
+}
+
 TEST_F(Recording, ASessionThatGoesAwayStopsItsRecording) {
   ASSERT_TRUE(session->Start("/tmp/macro.dat"));
   session->ListenForStop();

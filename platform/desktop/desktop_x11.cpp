@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/desktop/virtual_key.h"
+#include "platform/desktop/x_errors.h"
 #include "platform/dispatcher.h"
 
 namespace rv {
@@ -29,27 +30,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Xlib reports protocol errors to one handler per process. Every request
-// whose error matters is made by the thread that then syncs, so the error
-// lands in that thread's slot.
-thread_local int last_x_error = 0;
-
-int RecordXError(Display*, XErrorEvent* event) {
-  last_x_error = event->error_code;
-  return 0;
-}
-
-void InstallErrorHandler() {
-  static std::once_flag once;
-  std::call_once(once, [] { XSetErrorHandler(RecordXError); });
-}
-
 // Syncs and tells whether the requests since the last call failed.
 bool SyncFailed(Display* display) {
-  XSync(display, False);
-  const bool failed = last_x_error != 0;
-  last_x_error = 0;
-  return failed;
+  return XRequestsFailed(display);
 }
 
 KeySym CharacterKeysym(char32_t c) {
@@ -610,7 +593,7 @@ struct X11Desktop::Impl {
 };
 
 Result<std::unique_ptr<X11Desktop>> X11Desktop::Open(const std::string& display_name) {
-  InstallErrorHandler();
+  InstallXErrorHandler();
   const char* name = display_name.empty() ? nullptr : display_name.c_str();
   auto impl = std::make_unique<Impl>();
   impl->display = XOpenDisplay(name);

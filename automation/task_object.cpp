@@ -284,10 +284,13 @@ Result<void> TTask::Parse() {
   int32_t step_count = number(10, 0);
   steps_.clear();
   i = 11;
-  for (int32_t s = 0; s < step_count; ++s)
+  // A count that runs past the end of the text stops there: every line past
+  // it is empty, and a count near 2^31 must not become as many steps.
+  const size_t end = lines_.size();
+  for (int32_t s = 0; s < step_count && i < end; ++s)
     steps_.push_back(ParseTaskStep(line(i++)));
   int32_t disabled = number(i++, 0);
-  for (int32_t d = 0; d < disabled; ++d) {
+  for (int32_t d = 0; d < disabled && i < end; ++d) {
     int32_t pos = number(i++, -1);
     if (pos < 0) continue;
     if (static_cast<size_t>(pos) >= steps_.size()) return ListIndexError(pos);
@@ -296,7 +299,7 @@ Result<void> TTask::Parse() {
   triggers_ = number(i++, 0);
   int32_t detail_count = number(i++, 0);
   details_.clear();
-  for (int32_t d = 0; d < detail_count; ++d)
+  for (int32_t d = 0; d < detail_count && i < end; ++d)
     details_.push_back(line(i++));
   events_ = number(i++, 0);
   hotkey_ = line(i++);

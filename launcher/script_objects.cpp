@@ -11,7 +11,7 @@
 #include "automation/task_object.h"
 #include "platform/desktop/system_desktop.h"
 #include "platform/network/nmcli_dial_up.h"
-#include "platform/paths.h"
+#include "platform/program_files.h"
 #include "platform/registry.h"
 
 namespace rv {
@@ -50,8 +50,8 @@ class Registered final : public ScriptObjects {
     }
     Result<ComPtr<IDispatch>> made = CreateObjectByName(**store, progid);
     if (made || !IsServerClass(progid)) return made;
-    // Missing or stale entries: register the server beside this program.
-    const std::string library = paths::ExecutableDirectory() + "librvole.so";
+    // Missing or stale entries: register the server installed with this program.
+    const std::string library = ProgramFiles::ForThisProgram().AutomationLibrary();
     std::error_code ec;
     if (std::filesystem::exists(library, ec) && RegisterServer(**store, library)) {
       made = CreateObjectByName(**store, progid);

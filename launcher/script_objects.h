@@ -22,8 +22,8 @@ class ScriptObjects {
 ScriptObjects& InProcessScriptObjects();
 
 // Classes as registered in the store, created through their server library.
-// When the server's classes are not registered and librvole.so sits beside
-// this program, it is registered first; without it the server's classes
+// When the server's classes are not registered and librvole.so is installed
+// with this program, it is registered first; without it the server's classes
 // come from this program itself, so scripts still run.
 ScriptObjects& RegisteredScriptObjects();
 

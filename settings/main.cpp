@@ -15,6 +15,7 @@
 #include "platform/dde_client.h"
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
+#include "platform/program_files.h"
 #include "platform/qt/qt_dispatcher.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_timer.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     services.scan_timer = &scan_timer;
     services.dispatcher = &dispatcher;
     services.program_directory = rv::paths::ExecutableDirectory();
-    services.help_directory = rv::paths::ExecutableDirectory() + "help/";
+    services.help_directory = rv::ProgramFiles::ForThisProgram().HelpDirectory();
 
     rv::TfrmSettings form(std::move(services));
     QObject::connect(&form, &rv::TfrmSettings::shutdownRequested, &app, &QApplication::quit,

@@ -20,6 +20,7 @@
 
 #include "common/preferences.h"
 #include "platform/message_box.h"
+#include "platform/program_files.h"
 #include "settings/icons.h"
 
 namespace rv {
@@ -43,6 +44,7 @@ TfrmPrefs::TfrmPrefs(MessageBox& messages, FileDialogs& dialogs, QWidget* parent
   auto* page = new QWidget;
   chkWarnNoRunvane = new QCheckBox("Warn if launcher isn't running on settings startup", page);
   chkWarnOnShutdown = new QCheckBox("Warn on shutting down Runvane Task Service", page);
+  chkAutostart = new QCheckBox("Start the launcher when I log in", page);
   auto* picture = new QLabel(page);
   picture->setPixmap(icons::ToolIcon(icons::Tool::Properties).pixmap(32, 32));
 
@@ -82,6 +84,7 @@ TfrmPrefs::TfrmPrefs(MessageBox& messages, FileDialogs& dialogs, QWidget* parent
   auto* warnings = new QVBoxLayout;
   warnings->addWidget(chkWarnNoRunvane);
   warnings->addWidget(chkWarnOnShutdown);
+  warnings->addWidget(chkAutostart);
   auto* top = new QHBoxLayout;
   top->addLayout(warnings, 1);
   top->addWidget(picture, 0, Qt::AlignTop | Qt::AlignRight);
@@ -122,9 +125,9 @@ TfrmPrefs::TfrmPrefs(MessageBox& messages, FileDialogs& dialogs, QWidget* parent
   // A single, fixed border.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  QWidget* order[] = {chkWarnNoRunvane, chkWarnOnShutdown,    edtTaskfile, chkLogEvents,
-                      edtLogFilename,   severity_->button(0), edtScanTime, tbrScanTime,
-                      comBrowse,        comLEBrowse};
+  QWidget* order[] = {chkWarnNoRunvane, chkWarnOnShutdown, chkAutostart,         edtTaskfile,
+                      chkLogEvents,     edtLogFilename,    severity_->button(0), edtScanTime,
+                      tbrScanTime,      comBrowse,         comLEBrowse};
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(order[i - 1], order[i]);
 
@@ -161,6 +164,7 @@ int TfrmPrefs::Execute(RVPreferences& prefs) {
 
 void TfrmPrefs::FormActivate(RVPreferences& prefs) {
   prefs_ = &prefs;
+  chkAutostart->setChecked(autostart_.IsEnabled());
   AnswerScanText(editor_.Activate(prefs));
 }
 
@@ -217,6 +221,19 @@ void TfrmPrefs::comOKClick() {
   const PreferencesEditor::Accepted accepted = editor_.Accept(*prefs_);
   for (const MessageRequest& notice : accepted.notices)
     message_box_.Ask(notice);
+  if (chkAutostart->isChecked() != autostart_.IsEnabled()) {
+    const Result<void> changed =
+        chkAutostart->isChecked()
+            ? autostart_.Enable(ProgramFiles::ForThisProgram().Program("runvane"))
+            : autostart_.Disable();
+    if (!changed) {
+      MessageRequest warning;
+      warning.text = "Runvane couldn't change its start at log-in: " + changed.error();
+      warning.caption = "Start at Log-in";
+      warning.icon = MessageIcon::Warning;
+      message_box_.Ask(warning);
+    }
+  }
   if (on_saved) on_saved(accepted.scan_status);
   accept();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/autostart_entry.h"
 #include "settings/preferences_editor.h"
 
 class QButtonGroup;
@@ -40,12 +41,15 @@ class TfrmPrefs final : public QDialog {
   void comLEBrowseClick();
 
   PreferencesEditor& Editor() { return editor_; }
+  const AutostartEntry& Autostart() const { return autostart_; }
 
   // After OK has saved: the text for the main window's scan panel.
   std::function<void(const std::string& scan_status)> on_saved;
 
   QCheckBox* chkWarnNoRunvane = nullptr;
   QCheckBox* chkWarnOnShutdown = nullptr;
+  // The launcher's autostart entry; not a preference of the store.
+  QCheckBox* chkAutostart = nullptr;
   QLineEdit* edtTaskfile = nullptr;
   QPushButton* comBrowse = nullptr;
   QCheckBox* chkLogEvents = nullptr;
@@ -69,6 +73,7 @@ class TfrmPrefs final : public QDialog {
   FileDialogs& dialogs_;
   PreferencesEditor editor_;
   RVPreferences* prefs_ = nullptr;
+  AutostartEntry autostart_ = AutostartEntry::ForCurrentUser();
   QButtonGroup* severity_ = nullptr;
 };
 

@@ -14,6 +14,7 @@
 
 #include "common/preferences.h"
 #include "platform/fake_message_box.h"
+#include "platform/program_files.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/registry.h"
 #include "platform/testing/test_home.h"
@@ -143,6 +144,35 @@ TEST_F(PreferencesDialog, BrowseButtonsFillTheirFields) {
     form.comBrowse->click();  // cancelled
     EXPECT_EQ(form.edtTaskfile->text().toStdString(), dir + "events.log");
   });
+}
+
+TEST_F(PreferencesDialog, StartAtLogInWritesTheLaunchersAutostartEntryOnOkOnly) {
+  const AutostartEntry& entry = form.Autostart();
+  EXPECT_EQ(entry.Path(), testing::TestHome() + "autostart/runvane.desktop");
+  ASSERT_TRUE(entry.Disable());
+
+  Show([&] {
+    EXPECT_FALSE(form.chkAutostart->isChecked());
+    form.chkAutostart->click();
+    form.comCancel->click();
+  });
+  EXPECT_FALSE(entry.IsEnabled());
+
+  Show([&] {
+    form.chkAutostart->click();
+    form.comOK->click();
+  });
+  ASSERT_TRUE(entry.IsEnabled());
+  EXPECT_NE(testing::ReadFile(entry.Path())
+                .find("Exec=\"" + ProgramFiles::ForThisProgram().Program("runvane") + "\"\n"),
+            std::string::npos);
+
+  Show([&] {
+    EXPECT_TRUE(form.chkAutostart->isChecked());
+    form.chkAutostart->click();
+    form.comOK->click();
+  });
+  EXPECT_FALSE(entry.IsEnabled());
 }
 
 }  // namespace

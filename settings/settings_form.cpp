@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "platform/message_box.h"
+#include "platform/program_files.h"
 #include "platform/timer.h"
 #include "settings/file_dialogs.h"
 #include "settings/get_task_file_form.h"
@@ -54,7 +55,8 @@ TfrmSettings::TfrmSettings(SettingsServices services, QWidget* parent)
 
   view_ = std::make_unique<TaskListViewModel>(tasks_, *prefs_, *services_.layout);
   commands_ = std::make_unique<TaskCommands>(tasks_, *prefs_);
-  link_ = std::make_unique<LauncherLink>(*services_.dde, services_.program_directory + "runvane");
+  link_ = std::make_unique<LauncherLink>(
+      *services_.dde, ProgramFiles(services_.program_directory).Program("runvane"));
 
   BuildList();
   BuildMenus();
@@ -685,7 +687,7 @@ bool TfrmSettings::RenameRow(int row, const std::string& name) {
 }
 
 void TfrmSettings::StartSibling(const std::string& name, const std::vector<std::string>& args) {
-  const std::string program = services_.program_directory + name;
+  const std::string program = ProgramFiles(services_.program_directory).Program(name);
   std::error_code error;
   if (!std::filesystem::exists(program, error)) {
     SetStatusMessage("The program " + program + " is not installed.");

@@ -21,6 +21,7 @@
 #include "launcher/task_interpreter.h"
 #include "platform/dispatcher.h"
 #include "platform/paths.h"
+#include "platform/program_files.h"
 
 namespace rv {
 namespace {
@@ -31,7 +32,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::string SettingsProgram() {
-  return paths::ExecutableDirectory() + "settings";
+  return ProgramFiles::ForThisProgram().Program("settings");
 }
 
 // How long the exit waits for running tasks to reach the end of their
@@ -259,7 +260,7 @@ void TfrmMain::ViewEventLog1Click() {
 }
 
 void TfrmMain::mnuHelpClick() {
-  const std::string topic = paths::ExecutableDirectory() + "help/Welcome.html";
+  const std::string topic = ProgramFiles::ForThisProgram().HelpTopic("Welcome");
   if (!FileExists(topic)) {
     RVLogObj.LogEvent("(!) The help topic \"Welcome\" is not installed: " + topic, 90);
     return;

@@ -11,6 +11,7 @@
 #include "platform/fake_message_box.h"
 #include "platform/manual_timer.h"
 #include "platform/paths.h"
+#include "platform/program_files.h"
 #include "platform/qt/qt_dispatcher.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/registry.h"
@@ -104,7 +105,8 @@ TEST_F(MainFormTest, NoTaskFileAsksAndAYesStartsTheTaskManager) {
   EXPECT_EQ(boxes_.asked[0].icon, MessageIcon::Question);
   EXPECT_EQ(boxes_.asked[0].buttons,
             (std::vector<MessageButton>{MessageButton::Yes, MessageButton::No}));
-  EXPECT_EQ(started_, (std::vector<std::string>{paths::ExecutableDirectory() + "settings"}));
+  EXPECT_EQ(started_,
+            (std::vector<std::string>{ProgramFiles::ForThisProgram().Program("settings")}));
   EXPECT_FALSE(timer_.Enabled());
 }
 

@@ -41,8 +41,8 @@ Commands:
   quit                       End the launcher.
   play STEP...               Run the given step lines once, as a test run.
                              (The last seven take the options of send.)
-  register [LIBRARY]         Register the automation server (default: librvole.so
-                             beside runvanectl) in the store's classes hive.
+  register [LIBRARY]         Register the automation server (default: the librvole.so
+                             installed with runvanectl) in the store's classes hive.
   unregister [LIBRARY]       Remove that registration.
   help                       Show this text.
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "automation/class_factory.h"
-#include "platform/paths.h"
+#include "platform/program_files.h"
 #include "tools/runvanectl/command.h"
 
 namespace rv::ctl {
@@ -13,7 +13,7 @@ int ServerCommand(const std::string& command, const Arguments& args, Streams io)
     io.err << "usage: runvanectl " << command << " [LIBRARY]\n";
     return 2;
   }
-  std::string library = args.empty() ? paths::ExecutableDirectory() + "librvole.so" : args[0];
+  std::string library = args.empty() ? ProgramFiles::ForThisProgram().AutomationLibrary() : args[0];
   std::error_code ec;
   // The registration records the full path, so a relative one is made absolute.
   std::filesystem::path absolute = std::filesystem::absolute(library, ec);

@@ -61,4 +61,10 @@ out=$("$prefix/bin/rvbasic" "$tmp/hello.bas")
 out=$("$prefix/bin/runvanectl" register)
 [[ $out == "registered $prefix/lib/librvole.so" ]] || fail "runvanectl register printed: $out"
 
+# ... and its help, as every installed program does.
+out=$("$prefix/bin/runvanectl" doctor || true)
+[[ $out == *"ok       help: $prefix/share/runvane/help/"* ]] || fail "runvanectl doctor printed: $out"
+[[ $out == *"ok       scripts: automation server $prefix/lib/librvole.so"* ]] ||
+  fail "runvanectl doctor printed: $out"
+
 echo "install test: the installation in $prefix works"

@@ -5,11 +5,14 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(RV_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(RV_PULSE_SIMPLE REQUIRED IMPORTED_TARGET libpulse-simple)
+pkg_check_modules(RV_PULSE REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(RV_PAM REQUIRED IMPORTED_TARGET pam)
 
-add_library(rvsound ${CMAKE_CURRENT_LIST_DIR}/pulse_sound.cpp)
+add_library(rvsound ${CMAKE_CURRENT_LIST_DIR}/pulse_sound.cpp
+                    ${CMAKE_CURRENT_LIST_DIR}/sound_server_probe.cpp)
 target_include_directories(rvsound PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(rvsound PUBLIC PkgConfig::RV_SNDFILE PkgConfig::RV_PULSE_SIMPLE Threads::Threads)
+target_link_libraries(rvsound PUBLIC PkgConfig::RV_SNDFILE PkgConfig::RV_PULSE_SIMPLE PkgConfig::RV_PULSE
+                      Threads::Threads)
 
 add_library(rvsession ${CMAKE_CURRENT_LIST_DIR}/linux_session.cpp
                       ${CMAKE_CURRENT_LIST_DIR}/pam_logon_check.cpp)

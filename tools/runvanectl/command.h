@@ -27,5 +27,7 @@ int StepCommand(const Arguments& args, Streams io);
 int PrefsCommand(const Arguments& args, Streams io);
 // register, unregister: the automation server's registration exports.
 int ServerCommand(const std::string& command, const Arguments& args, Streams io);
+// doctor: what works in this session; 0 when the tasks have all they need.
+int DoctorCommand(const Arguments& args, Streams io);
 
 }  // namespace rv::ctl

@@ -44,6 +44,12 @@ Commands:
   register [LIBRARY]         Register the automation server (default: the librvole.so
                              installed with runvanectl) in the store's classes hive.
   unregister [LIBRARY]       Remove that registration.
+  doctor                     Tell what works in this session and what to do about
+                             what does not: the display and its extensions, the
+                             notification area, the launcher, the store, the task
+                             file, the log, and the programs and services steps
+                             use. Exit status 0 when everything the tasks need is
+                             there, 1 otherwise.
   help                       Show this text.
 
 Runvane keeps its files under $RUNVANE_HOME when that is set.
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
   if (command == "send") return rv::ctl::SendCommand(args, io);
   if (command == "prefs") return rv::ctl::PrefsCommand(args, io);
   if (command == "step") return rv::ctl::StepCommand(args, io);
+  if (command == "doctor") return rv::ctl::DoctorCommand(args, io);
   if (command == "register" || command == "unregister") {
     return rv::ctl::ServerCommand(command, args, io);
   }

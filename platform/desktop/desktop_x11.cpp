@@ -136,6 +136,14 @@ struct X11Desktop::Impl {
   std::mutex events_mutex;
   Display* events = nullptr;
   int randr_event_base = -1;
+  // The screen as last reported: one change of it comes as several
+  // notifications (a mode added, the output's mode, the screen's size).
+  struct ScreenShape {
+    int width = 0;
+    int height = 0;
+    int rotation = 0;
+    bool operator==(const ScreenShape&) const = default;
+  } screen_shape;
   unsigned int num_lock_mask = 0;
   struct Registration {
     KeyCode keycode;
@@ -557,6 +565,10 @@ struct X11Desktop::Impl {
       }
     } else if (randr_event_base >= 0 && event.type == randr_event_base + RRScreenChangeNotify) {
       XRRUpdateConfiguration(&event);
+      const auto& change = reinterpret_cast<const XRRScreenChangeNotifyEvent&>(event);
+      const ScreenShape shape{change.width, change.height, change.rotation};
+      if (shape == screen_shape) return;
+      screen_shape = shape;
       if (listener.screen_changed) Post(listener.screen_changed);
     }
   }
@@ -623,6 +635,15 @@ Result<std::unique_ptr<X11Desktop>> X11Desktop::Open(const std::string& display_
   }
   int randr_error = 0;
   if (XRRQueryExtension(impl->events, &impl->randr_event_base, &randr_error)) {
+    impl->screen_shape = {DisplayWidth(impl->events, DefaultScreen(impl->events)),
+                          DisplayHeight(impl->events, DefaultScreen(impl->events)), RR_Rotate_0};
+    Rotation rotation = RR_Rotate_0;
+    if (XRRScreenConfiguration* config =
+            XRRGetScreenInfo(impl->events, DefaultRootWindow(impl->events))) {
+      XRRConfigCurrentConfiguration(config, &rotation);
+      XRRFreeScreenConfigInfo(config);
+    }
+    impl->screen_shape.rotation = rotation;
     XRRSelectInput(impl->events, DefaultRootWindow(impl->events), RRScreenChangeNotifyMask);
   } else {
     impl->randr_event_base = -1;

@@ -211,10 +211,14 @@ TEST_F(X11DesktopTest, AScreenSizeChangeIsReported) {
   desktop_->Listen(main_thread, {{}, [&] { ++changes; }});
   Result<bool> switched = testing::SwitchScreenSize(server_->Display(), 100ms);
   ASSERT_TRUE(switched) << switched.error();
-  if (!*switched) GTEST_SKIP() << "the server offers one screen size only";
-  for (int i = 0; i < 200 && changes < 2; ++i)
+  if (!*switched) GTEST_SKIP() << "the server has no output whose mode can be set";
+  for (int i = 0; i < 1000 && changes < 2; ++i)
     main_thread.WaitAndRunPending(10ms);
-  EXPECT_EQ(changes, 2);  // there and back
+  for (int i = 0; i < 30; ++i)  // late duplicates would show here
+    main_thread.WaitAndRunPending(10ms);
+  // There and back, each once, though the server sends a notification for
+  // every step of it (the added mode, the output's mode, the screen's size).
+  EXPECT_EQ(changes, 2);
   desktop_->Listen(main_thread, {});
 }
 

@@ -191,28 +191,59 @@ ForeignKeyGrab::~ForeignKeyGrab() {
 Result<bool> SwitchScreenSize(const std::string& display, std::chrono::milliseconds hold) {
   ::Display* other = XOpenDisplay(display.c_str());
   if (other == nullptr) return MakeError("cannot open " + display);
-  XRRScreenConfiguration* config = XRRGetScreenInfo(other, DefaultRootWindow(other));
-  if (config == nullptr) {
+  const Window root = DefaultRootWindow(other);
+  XRRScreenResources* resources = XRRGetScreenResources(other, root);
+  if (resources == nullptr || resources->noutput < 1) {
+    if (resources != nullptr) XRRFreeScreenResources(resources);
     XCloseDisplay(other);
-    return MakeError("no XRandR screen information");
+    return false;
   }
-  int sizes = 0;
-  XRRConfigSizes(config, &sizes);
-  Rotation rotation = 0;
-  const SizeID current = XRRConfigCurrentConfiguration(config, &rotation);
-  if (sizes >= 2) {
-    XRRSetScreenConfig(other, config, DefaultRootWindow(other), current == 0 ? 1 : 0, rotation,
-                       CurrentTime);
+  RROutput output = resources->outputs[0];
+  XRROutputInfo* output_info = XRRGetOutputInfo(other, resources, output);
+  const RRCrtc crtc = output_info != nullptr ? output_info->crtc : 0;
+  XRRCrtcInfo* crtc_info = crtc != 0 ? XRRGetCrtcInfo(other, resources, crtc) : nullptr;
+  bool switched = false;
+  if (crtc_info != nullptr) {
+    const int width = DisplayWidth(other, DefaultScreen(other));
+    const int height = DisplayHeight(other, DefaultScreen(other));
+    const int width_mm = DisplayWidthMM(other, DefaultScreen(other));
+    const int height_mm = DisplayHeightMM(other, DefaultScreen(other));
+    // Xvfb offers one mode; a smaller one is added for the moment. Modes
+    // belong to the connection that made them, so all of it happens here.
+    char name[] = "rv-test-800x600";
+    XRRModeInfo info{};
+    info.width = 800;
+    info.height = 600;
+    info.dotClock = 38250000;
+    info.hSyncStart = 832;
+    info.hSyncEnd = 912;
+    info.hTotal = 1024;
+    info.vSyncStart = 603;
+    info.vSyncEnd = 607;
+    info.vTotal = 624;
+    info.name = name;
+    info.nameLength = sizeof name - 1;
+    const RRMode mode = XRRCreateMode(other, root, &info);
+    XRRAddOutputMode(other, output, mode);
+    switched = XRRSetCrtcConfig(other, resources, crtc, CurrentTime, 0, 0, mode,
+                                crtc_info->rotation, &output, 1) == Success;
+    if (switched) {
+      XRRSetScreenSize(other, root, 800, 600, width_mm * 800 / width, height_mm * 600 / height);
+      XSync(other, False);
+      std::this_thread::sleep_for(hold);
+      XRRSetScreenSize(other, root, width, height, width_mm, height_mm);
+      XRRSetCrtcConfig(other, resources, crtc, CurrentTime, crtc_info->x, crtc_info->y,
+                       crtc_info->mode, crtc_info->rotation, &output, 1);
+    }
+    XRRDeleteOutputMode(other, output, mode);
+    XRRDestroyMode(other, mode);
     XSync(other, False);
-    std::this_thread::sleep_for(hold);
-    XRRFreeScreenConfigInfo(config);
-    config = XRRGetScreenInfo(other, DefaultRootWindow(other));
-    XRRSetScreenConfig(other, config, DefaultRootWindow(other), current, rotation, CurrentTime);
-    XSync(other, False);
+    XRRFreeCrtcInfo(crtc_info);
   }
-  XRRFreeScreenConfigInfo(config);
+  if (output_info != nullptr) XRRFreeOutputInfo(output_info);
+  XRRFreeScreenResources(resources);
   XCloseDisplay(other);
-  return sizes >= 2;
+  return switched;
 }
 
 std::string DesktopTestProgram(const std::string& name) {

@@ -88,8 +88,9 @@ class ForeignKeyGrab {
   void* connection_ = nullptr;
 };
 
-// Switches the screen to another of its XRandR sizes and back after `hold`;
-// false when the server offers one size only.
+// Switches the screen to 800 x 600 through XRandR (a mode added for the
+// moment) and back after `hold`; false when the server has no output whose
+// mode can be set.
 Result<bool> SwitchScreenSize(const std::string& display, std::chrono::milliseconds hold);
 
 // The path of a program of the build (x_test_client).

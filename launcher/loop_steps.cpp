@@ -45,6 +45,7 @@ StepHandlers MakeStepHandlers(const StepServices& services) {
   AddSoundStep(handlers, services);
   AddDdeStep(handlers, services);
   AddOsStep(handlers, services);
+  AddRecordStep(handlers);
   return handlers;
 }
 

@@ -39,5 +39,7 @@ void AddSoundStep(StepHandlers& handlers, const StepServices& services);
 void AddDdeStep(StepHandlers& handlers, const StepServices& services);
 // OS.
 void AddOsStep(StepHandlers& handlers, const StepServices& services);
+// RECORD (through the run's journal control).
+void AddRecordStep(StepHandlers& handlers);
 
 }  // namespace rv

@@ -1,5 +1,6 @@
 #include "launcher/task_interpreter.h"
 
+#include <chrono>
 #include <exception>
 
 #include "common/logger.h"
@@ -39,6 +40,16 @@ void RVTaskInterpreter::Notify(const std::string& text, bool wait) {
 void RVTaskInterpreter::ShowStatus(const std::string& text) {
   status_text_ = "(" + FormatDateTime(host_.clock().Now()) + ") " + text;
   Notify("MESSAGE: " + status_text_, false);
+}
+
+void RVTaskInterpreter::WaitForPlayBack() {
+  // A replay started by a RECORD step plays to its end while the task still
+  // counts as running: letting the control go (on the main thread, at the
+  // end of the run) would cut it short, and waiting there would stall the
+  // launcher. Stopping the task or the launcher cuts it short.
+  if (!journal_) return;
+  while (journal_->PlayingBack() && !TerminateRequested() && !host_.ShuttingDown())
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 void RVTaskInterpreter::WriteRunningMarker(bool running) {
@@ -122,6 +133,7 @@ void RVTaskInterpreter::Execute() {
   }
   final_status_.store(status);
   ftp_connection.reset();
+  WaitForPlayBack();
 
   task_->Running = false;
   WriteRunningMarker(false);

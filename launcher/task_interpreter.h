@@ -88,6 +88,8 @@ class RVTaskInterpreter {
   std::string ftp_log_file;
   int ftp_log_overwrite = 0;
   std::string dial_up_entry;
+  // The recording the last RECORD step played.
+  std::string record_file_name;
 
   // Set by the wait-for-window step when its outcome starts another task.
   void RequestChain(const std::string& task_name) {
@@ -101,6 +103,7 @@ class RVTaskInterpreter {
   void Execute();
   int RunStep(const std::string& line);
   void WriteRunningMarker(bool running);
+  void WaitForPlayBack();
   void Notify(const std::string& text, bool wait);
 
   InterpreterHost& host_;

@@ -1,13 +1,15 @@
 # The steps that talk to the user and the desktop: MESSAGE, REMINDER, SOUND,
-# DDE and OS.
+# DDE, OS and RECORD.
 
 target_sources(rvlauncher_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dde_step.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/os_steps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_step.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_step.cpp
 )
-target_link_libraries(rvlauncher_core PUBLIC rvsound rvsession)
+# The launcher makes its journal controls from rvjournal (X11 or headless).
+target_link_libraries(rvlauncher_core PUBLIC rvsound rvsession rvjournal)
 
 if(BUILD_TESTING)
   runvane_add_test(user_steps_tests
@@ -15,6 +17,7 @@ if(BUILD_TESTING)
       ${CMAKE_CURRENT_LIST_DIR}/dde_step_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/message_steps_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/os_steps_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/record_step_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/sound_step_test.cpp
     LIBS rvlauncher_core)
 endif()

@@ -22,7 +22,7 @@
 #include "platform/dde_client.h"
 #include "platform/desktop/system_desktop.h"
 #include "platform/error_file.h"
-#include "platform/fake_journal_control.h"
+#include "platform/journal/system_journal_control.h"
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_dispatcher.h"
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
   rv::QtDispatcher dispatcher;
   rv::dde::SocketClient dde_client;
   rv::QtTimer check_reg;
-  rv::FakeJournalControlFactory journals;
+  // RECORD steps replay on X11 when $DISPLAY is set; otherwise they fail, saying why.
+  rv::SystemJournalControlFactory journals;
   rv::TfrmMain* form_for_log = nullptr;
   rv::QtMessageBox message_box([&form_for_log](const std::string& line, int level) {
     std::fprintf(stderr, "runvane: %s\n", line.c_str());

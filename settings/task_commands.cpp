@@ -30,6 +30,11 @@ CommandResult TaskCommands::Locked(const std::string& name, Change change) {
     return result;
   }
   change(index, result);
+  SaveLocked(result);
+  return result;
+}
+
+void TaskCommands::SaveLocked(CommandResult& result) {
   if (Result<void> saved = tasks_.SaveToFile(); !saved) {
     result.outcome = CommandOutcome::SaveFailed;
     result.error = saved.error();
@@ -37,11 +42,10 @@ CommandResult TaskCommands::Locked(const std::string& name, Change change) {
     tasks_.Clear();
     (void)tasks_.LoadFromFile();
     tasks_.UnlockFile();
-    return result;
+    return;
   }
   preferences_.SetChangeFlag(ChangeFlag::SettingsChange, true);
   tasks_.UnlockFile();
-  return result;
 }
 
 CommandResult TaskCommands::Delete(const std::string& name) {
@@ -74,6 +78,25 @@ CommandResult TaskCommands::Rename(const std::string& old_name, const std::strin
     tasks_.Item(index)->TaskName = new_name;
     result.name = new_name;
   });
+}
+
+CommandResult TaskCommands::Edit(const std::string& name,
+                                 const std::function<void(RVTask&)>& change) {
+  return Locked(name,
+                [this, &change](int32_t index, CommandResult&) { change(*tasks_.Item(index)); });
+}
+
+CommandResult TaskCommands::Append(const RVTask& task) {
+  CommandResult result;
+  if (tasks_.LockFile(1) != 1) {
+    result.outcome = CommandOutcome::LockFailed;
+    result.error = tasks_.LastError();
+    return result;
+  }
+  RVTaskList::CopyTask(task, *tasks_.Add());
+  result.name = task.TaskName;
+  SaveLocked(result);
+  return result;
 }
 
 }  // namespace rv

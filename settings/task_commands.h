@@ -7,6 +7,7 @@
 // once taken. A task that another program renamed or deleted meanwhile is
 // left alone and reported as missing.
 
+#include <functional>
 #include <string>
 
 #include "platform/result.h"
@@ -14,6 +15,7 @@
 namespace rv {
 
 class RVPreferences;
+class RVTask;
 class RVTaskList;
 
 enum class CommandOutcome {
@@ -49,6 +51,10 @@ class TaskCommands {
   CommandResult ToggleActive(const std::string& name);
   // Any new text is taken, empty or already used included.
   CommandResult Rename(const std::string& old_name, const std::string& new_name);
+  // Hands the task as the file holds it now to `change`, then saves.
+  CommandResult Edit(const std::string& name, const std::function<void(RVTask&)>& change);
+  // Appends a copy of `task` (its Owner aside) at the end of the file.
+  CommandResult Append(const RVTask& task);
 
   // The first of "source (1)", "source (2)", ... that no task has exactly.
   static std::string CopyName(const RVTaskList& tasks, const std::string& source);
@@ -57,6 +63,8 @@ class TaskCommands {
   // Runs `change` on the found task's index between lock and save.
   template <typename Change>
   CommandResult Locked(const std::string& name, Change change);
+  // Saves the changed list, sets the flag and releases the lock.
+  void SaveLocked(CommandResult& result);
 
   RVTaskList& tasks_;
   RVPreferences& preferences_;

@@ -39,6 +39,11 @@ inline constexpr int kMaxButton = 255;
 inline constexpr int kMaxCoordinate = 32767;
 }  // namespace journal_limits
 
+// Drops the presses at the very end of a recording whose keys were still
+// down when it stopped: the key combination that stopped it, which a replay
+// must not press. Motion between them stays, with its timing.
+void DropStopKeys(Journal& journal);
+
 // The word the recording file uses for the type ("key-down", ...).
 std::string_view JournalEventTypeName(JournalEventType type);
 

@@ -29,6 +29,7 @@ Result<void> X11JournalControl::StopRecord() {
   if (!journal)
     return MakeError("the recording into " + recording_into_ +
                      " was not saved: " + journal.error());
+  DropStopKeys(*journal);
   if (Result<void> written = WriteJournalFile(recording_into_, *journal); !written)
     return MakeError("the recording was not saved: " + written.error());
   return {};

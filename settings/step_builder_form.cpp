@@ -15,6 +15,7 @@
 #include "common/task.h"
 #include "platform/dde_client.h"
 #include "platform/message_box.h"
+#include "platform/program_files.h"
 #include "settings/program_starter.h"
 #include "settings/step_images.h"
 #include "settings/step_parameter_editor.h"
@@ -303,7 +304,7 @@ void TfrmStepBuilder::mnuEditScriptClick() {
   std::vector<std::string> args;
   if (!path.empty()) args.push_back(path);
   // The editor reports its own trouble; the builder stays as it is.
-  (void)services_.starter->Start(services_.program_directory + "rvide", args);
+  (void)services_.starter->Start(ProgramFiles(services_.program_directory).Program("rvide"), args);
 }
 
 void TfrmStepBuilder::comTestClick() {
@@ -314,8 +315,9 @@ void TfrmStepBuilder::comTestClick() {
     text += line + "\r\n";
   // The launcher's handler only starts a thread, so waiting for it is short;
   // a launcher that cannot be reached leaves the builder as it was.
-  (void)services_.dde->Execute(dde::Command{"Runvane", "System", std::move(text), dde::Wait::Yes,
-                                            services_.program_directory + "runvane"});
+  (void)services_.dde->Execute(
+      dde::Command{"Runvane", "System", std::move(text), dde::Wait::Yes,
+                   ProgramFiles(services_.program_directory).Program("runvane")});
 }
 
 bool TfrmStepBuilder::ValidateLoopBlocks() {

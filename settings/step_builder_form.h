@@ -54,8 +54,8 @@ struct StepBuilderServices {
   RVPreferences* prefs = nullptr;
   StepParameterEditor* editor = nullptr;
   TextClipboard* clipboard = nullptr;
-  // Where the launcher ("runvane") and the script editor ("rvide") are, with
-  // a trailing slash.
+  // The settings program's directory: the launcher ("runvane") and the
+  // script editor ("rvide") are found from there (see ProgramFiles).
   std::string program_directory;
   // Shows the window modally until it closes; empty: QDialog::exec. Tests
   // drive the window from here and close it themselves.

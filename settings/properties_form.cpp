@@ -35,7 +35,6 @@
 #include "settings/task_list_window.h"
 #include "settings/task_steps_editor.h"
 #include "settings/text_lines.h"
-#include "settings/window_titles.h"
 
 namespace rv {
 namespace {
@@ -332,8 +331,8 @@ void TfrmProperties::TriggersPageShow() {
 void TfrmProperties::FillWindowTitles() {
   const QString typed = cboWindows->currentText();
   cboWindows->clear();
-  if (services_.desktop != nullptr) {
-    for (const std::string& title : TopLevelWindowTitles(*services_.desktop))
+  if (services_.window_titles) {
+    for (const std::string& title : services_.window_titles())
       cboWindows->addItem(QString::fromStdString(title));
   }
   cboWindows->setEditText(typed);

@@ -24,6 +24,7 @@
 #include "settings/settings_form.h"
 #include "settings/task_dialog_services.h"
 #include "settings/task_steps_editor.h"
+#include "settings/window_titles.h"
 
 namespace rv {
 class KeyboardLayout;
@@ -103,7 +104,7 @@ struct TaskDialogsFixture : ::testing::Test {
     TaskDialogServices services;
     services.messages = &messages;
     services.layout = layout.get();
-    services.desktop = &desktop;
+    services.window_titles = [this] { return TopLevelWindowTitles(desktop); };
     services.steps_editor = editor;
     return services;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/system_desktop.h"
 #include "settings/upper_case_key.h"
 
 namespace rv {
@@ -30,6 +31,10 @@ std::vector<std::string> TopLevelWindowTitles(Desktop& desktop) {
   for (auto& entry : keyed)
     titles.push_back(std::move(entry.second));
   return titles;
+}
+
+std::vector<std::string> SessionWindowTitles() {
+  return TopLevelWindowTitles(SystemDesktop());
 }
 
 }  // namespace rv

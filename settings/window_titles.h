@@ -12,5 +12,7 @@ namespace rv {
 class Desktop;
 
 std::vector<std::string> TopLevelWindowTitles(Desktop& desktop);
+// The same of the session's desktop.
+std::vector<std::string> SessionWindowTitles();
 
 }  // namespace rv

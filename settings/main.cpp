@@ -20,10 +20,15 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/registry.h"
+#include "settings/add_task_wizard_form.h"
 #include "settings/keyboard_layout.h"
+#include "settings/main_window_task_list.h"
+#include "settings/properties_form.h"
 #include "settings/qt_services.h"
 #include "settings/settings_application.h"
 #include "settings/settings_form.h"
+#include "settings/task_dialog_services.h"
+#include "settings/window_titles.h"
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
@@ -65,8 +70,25 @@ int main(int argc, char** argv) {
     services.dispatcher = &dispatcher;
     services.program_directory = rv::paths::ExecutableDirectory();
     services.help_directory = rv::ProgramFiles::ForThisProgram().HelpDirectory();
+    // The task dialogs need the main window, which needs a way to show them.
+    std::unique_ptr<rv::TfrmProperties> properties;
+    std::unique_ptr<rv::TfrmAddTaskWizard> wizard;
+    services.show_properties = [&properties](std::shared_ptr<rv::RVTask> task) {
+      if (properties) properties->ShowTaskProperties(task);
+    };
+    services.show_wizard = [&wizard](bool modal) {
+      if (wizard) wizard->Execute(modal);
+    };
 
     rv::TfrmSettings form(std::move(services));
+    rv::MainWindowTaskList task_list_window(form);
+    rv::TaskDialogServices dialog_services;
+    dialog_services.messages = &messages;
+    dialog_services.layout = &layout;
+    dialog_services.window_titles = rv::SessionWindowTitles;
+    dialog_services.steps_editor = nullptr;  // the step builder, once the program has one
+    properties = std::make_unique<rv::TfrmProperties>(task_list_window, dialog_services);
+    wizard = std::make_unique<rv::TfrmAddTaskWizard>(task_list_window, dialog_services);
     QObject::connect(&form, &rv::TfrmSettings::shutdownRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     if (!form.FormCreate()) return 0;

@@ -17,9 +17,16 @@
 #include "common/preferences.h"
 #include "common/task_list.h"
 #include "platform/dde_client.h"
+#include "platform/desktop/desktop_x11.h"
+#include "platform/desktop/testing/xvfb.h"
+#include "platform/journal/journal_writer.h"
 #include "platform/registry.h"
 #include "platform/testing/run_program.h"
 #include "platform/testing/test_home.h"
+
+// After the test headers: Xlib's macros (None, Bool) clash with them.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -459,6 +466,69 @@ TEST(LauncherProgramTest, ScheduledTasksRunWhenDueAndAreRescheduled) {
   // Each ran once: the daily task is not due again for a day.
   EXPECT_EQ(CountOf(home.Log(), "Daily at nine::Task Started"), 1);
 
+  EXPECT_TRUE(home.Send("KILLRUNVANE").ok());
+  EXPECT_EQ(home.WaitForExit(), 0);
+}
+
+TEST(LauncherProgramTest, RecordStepsFailSayingWhyWithoutADisplayOrAFile) {
+  LauncherHome home;
+  const std::string file = home.DataPath("macro.dat");
+  ASSERT_TRUE(WriteJournalFile(file, Journal{}));
+  home.WriteTasks({{"Play", {"RECORD: \"" + file + "\""}},
+                   {"Missing", {"RECORD: \"" + home.DataPath("none.dat") + "\""}}});
+  ASSERT_TRUE(home.StartAndWaitForServer()) << home.Log();
+  ASSERT_TRUE(home.Send("LAUNCH: Play").ok());
+  ASSERT_TRUE(home.WaitForLog("Play::Task \"Play\" Ended.")) << home.Log();
+  EXPECT_NE(home.Log().find("Play::(!) RECORD: cannot play back " + file +
+                            ": there is no display ($DISPLAY is not set)\n"),
+            std::string::npos)
+      << home.Log();
+  EXPECT_NE(home.Log().find("Play::(!) RECORD command failed!"), std::string::npos);
+
+  ASSERT_TRUE(home.Send("LAUNCH: Missing").ok());
+  ASSERT_TRUE(home.WaitForLog("Missing::Task \"Missing\" Ended.")) << home.Log();
+  EXPECT_NE(home.Log().find("Missing::Runvane Recording file: '" + home.DataPath("none.dat") +
+                            "' not found.\n"),
+            std::string::npos)
+      << home.Log();
+  EXPECT_TRUE(home.Send("KILLRUNVANE").ok());
+  EXPECT_EQ(home.WaitForExit(), 0);
+}
+
+TEST(LauncherProgramTest, ARecordStepTypesTheRecordingIntoTheFocusedWindow) {
+  Result<std::unique_ptr<testing::XvfbServer>> server = testing::XvfbServer::Start();
+  if (!server) GTEST_SKIP() << server.error();
+  Display* display = XOpenDisplay((*server)->Display().c_str());
+  ASSERT_NE(display, nullptr);
+  const int h = XKeysymToKeycode(display, XK_h);
+  const int i = XKeysymToKeycode(display, XK_i);
+  XCloseDisplay(display);
+
+  LauncherHome home;
+  const std::string file = home.DataPath("hi.dat");
+  Journal journal;
+  journal.events = {{200, JournalEventType::KeyDown, h, 0, 0},
+                    {20, JournalEventType::KeyUp, h, 0, 0},
+                    {300, JournalEventType::KeyDown, i, 0, 0},
+                    {20, JournalEventType::KeyUp, i, 0, 0}};
+  ASSERT_TRUE(WriteJournalFile(file, journal));
+  // The replay outlasts the task's last step: the task ends after it.
+  home.WriteTasks({{"Play", {"RECORD: \"" + file + "\""}}});
+
+  Result<std::unique_ptr<testing::XTestClient>> client =
+      testing::XTestClient::Start((*server)->Display());
+  ASSERT_TRUE(client) << client.error();
+  ASSERT_TRUE((*client)->Command("open a Typing"));
+  testing::ScopedEnv on_display("DISPLAY", (*server)->Display().c_str());
+  ASSERT_TRUE(home.StartAndWaitForServer()) << home.Log();
+  Result<std::unique_ptr<X11Desktop>> desktop = X11Desktop::Open((*server)->Display());
+  ASSERT_TRUE(desktop) << desktop.error();
+  ASSERT_TRUE((*desktop)->SetForegroundWindow((*client)->Handle("a")));
+
+  ASSERT_TRUE(home.Send("LAUNCH: Play").ok());
+  EXPECT_EQ((*client)->TypedText(2, 30s), "hi");
+  ASSERT_TRUE(home.WaitForLog("Play::Task \"Play\" Ended.", 1)) << home.Log();
+  EXPECT_NE(home.Log().find("Play::Step Okay"), std::string::npos) << home.Log();
   EXPECT_TRUE(home.Send("KILLRUNVANE").ok());
   EXPECT_EQ(home.WaitForExit(), 0);
 }

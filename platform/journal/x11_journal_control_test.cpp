@@ -167,6 +167,9 @@ TEST_F(X11JournalTest, RecordsInjectedInputAndReplaysTheSameKeysInOrderWithTheir
     since_start.push_back(elapsed);
   }
   EXPECT_TRUE(moved);
+  // Timed from the start of the recording, which came just before the input.
+  ASSERT_FALSE(recorded->events.empty());
+  EXPECT_LT(recorded->events.front().delay_ms, 10000u);
   ASSERT_EQ(keys.size(), 6u);
   const int expected_codes[] = {Keycode(XK_a), Keycode(XK_b), Keycode(XK_c)};
   for (std::size_t i = 0; i < keys.size(); ++i) {

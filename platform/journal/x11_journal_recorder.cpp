@@ -4,6 +4,7 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +19,13 @@ namespace {
 
 std::uint16_t Swapped(std::uint16_t value) {
   return static_cast<std::uint16_t>((value << 8) | (value >> 8));
+}
+
+// A root position from the wire, in the file's range.
+int Coordinate(std::int16_t wire, bool swapped) {
+  auto bits = static_cast<std::uint16_t>(wire);
+  if (swapped) bits = Swapped(bits);
+  return std::clamp<int>(static_cast<std::int16_t>(bits), 0, journal_limits::kMaxCoordinate);
 }
 
 std::string DisplayShown(const std::string& name) {
@@ -88,16 +96,8 @@ struct X11JournalRecorder::Impl {
           continue;
       }
       if (taken.type != JournalEventType::Motion) taken.detail = event->u.u.detail;
-      std::uint16_t x = static_cast<std::uint16_t>(event->u.keyButtonPointer.rootX);
-      std::uint16_t y = static_cast<std::uint16_t>(event->u.keyButtonPointer.rootY);
-      if (data->client_swapped) {
-        x = Swapped(x);
-        y = Swapped(y);
-      }
-      taken.x = std::min<int>(static_cast<std::int16_t>(x) < 0 ? 0 : static_cast<std::int16_t>(x),
-                              journal_limits::kMaxCoordinate);
-      taken.y = std::min<int>(static_cast<std::int16_t>(y) < 0 ? 0 : static_cast<std::int16_t>(y),
-                              journal_limits::kMaxCoordinate);
+      taken.x = Coordinate(event->u.keyButtonPointer.rootX, data->client_swapped);
+      taken.y = Coordinate(event->u.keyButtonPointer.rootY, data->client_swapped);
       // Server times are milliseconds that wrap after 49 days; unsigned
       // subtraction gives the gap across the wrap too.
       const std::uint32_t gap =

@@ -10,10 +10,12 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -43,6 +45,19 @@ KeySym CharacterKeysym(char32_t c) {
   if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return static_cast<KeySym>(c);
   if (c < 0x20 || c == 0x7F) return NoSymbol;
   return 0x01000000 + static_cast<KeySym>(c);
+}
+
+std::string Latin1ToUtf8(const std::string& latin1) {
+  std::string utf8;
+  for (unsigned char c : latin1) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
 }
 
 struct VkKeysym {
@@ -121,6 +136,8 @@ struct X11Desktop::Impl {
   // ---- Requests, from any thread.
   std::mutex mutex;
   Display* display = nullptr;
+  // Window listings, as pipelined requests.
+  xcb_connection_t* lister = nullptr;
   Window root = 0;
   int min_keycode = 8;
   int max_keycode = 255;
@@ -179,6 +196,7 @@ struct X11Desktop::Impl {
       XCloseDisplay(display);
     }
     if (events != nullptr) XCloseDisplay(events);
+    if (lister != nullptr) xcb_disconnect(lister);
   }
 
   void Wake() {
@@ -247,15 +265,6 @@ struct X11Desktop::Impl {
     return title;
   }
 
-  bool HasTitle(Window window) {
-    XTextProperty text{};
-    if (XGetWMName(display, window, &text) != 0) {
-      if (text.value != nullptr) XFree(text.value);
-      return true;
-    }
-    return !Property(window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING")).empty();
-  }
-
   // Describes one window; false when it is gone.
   bool Describe(Window window, DesktopWindow& out) {
     XWindowAttributes attributes{};
@@ -273,29 +282,116 @@ struct X11Desktop::Impl {
     return true;
   }
 
+  // The property of one pending request as bytes and its type; empty when
+  // the window has none or is gone.
+  struct PropertyReply {
+    xcb_atom_t type = XCB_NONE;
+    std::string bytes;
+  };
+  PropertyReply TakeProperty(xcb_get_property_cookie_t cookie) {
+    PropertyReply out;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(lister, cookie, &error)) {
+      out.type = reply->type;
+      out.bytes.assign(
+          static_cast<const char*>(xcb_get_property_value(reply)),
+          static_cast<std::size_t>(xcb_get_property_value_length(reply)) * (reply->format / 8));
+      std::free(reply);
+    }
+    std::free(error);
+    return out;
+  }
+
+  // One listing in two batches of pipelined requests on the listing
+  // connection (which windows; then every property of all of them at once),
+  // so a few hundred windows cost two round trips, not six each.
   std::vector<DesktopWindow> TopLevelLocked() {
-    std::vector<Window> order = WindowList(root, AtomNamed("_NET_CLIENT_LIST"));
-    Window root_return = 0;
-    Window parent_return = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, root, &root_return, &parent_return, &children, &count) != 0) {
-      for (unsigned int i = 0; i < count; ++i) {
-        if (std::find(order.begin(), order.end(), children[i]) != order.end()) continue;
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
-        if (attributes.override_redirect || attributes.c_class == InputOnly) continue;
-        if (HasTitle(children[i])) order.push_back(children[i]);
-      }
-      if (children != nullptr) XFree(children);
+    const xcb_window_t xroot = static_cast<xcb_window_t>(root);
+    const xcb_get_property_cookie_t list_cookie =
+        xcb_get_property(lister, 0, xroot, static_cast<xcb_atom_t>(AtomNamed("_NET_CLIENT_LIST")),
+                         XCB_ATOM_WINDOW, 0, 1 << 16);
+    const xcb_query_tree_cookie_t tree_cookie = xcb_query_tree(lister, xroot);
+    std::vector<xcb_window_t> order;
+    PropertyReply clients = TakeProperty(list_cookie);
+    order.resize(clients.bytes.size() / sizeof(xcb_window_t));
+    if (!order.empty()) std::memcpy(order.data(), clients.bytes.data(), order.size() * 4);
+    const std::size_t managed = order.size();
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(lister, tree_cookie, &error)) {
+      const xcb_window_t* children = xcb_query_tree_children(tree);
+      const int count = xcb_query_tree_children_length(tree);
+      for (int i = 0; i < count; ++i)
+        if (std::find(order.begin(), order.begin() + static_cast<long>(managed), children[i]) ==
+            order.begin() + static_cast<long>(managed))
+          order.push_back(children[i]);
+      std::free(tree);
+    }
+    std::free(error);
+
+    const xcb_atom_t net_name = static_cast<xcb_atom_t>(AtomNamed("_NET_WM_NAME"));
+    const xcb_atom_t utf8 = static_cast<xcb_atom_t>(AtomNamed("UTF8_STRING"));
+    const xcb_atom_t pid_atom = static_cast<xcb_atom_t>(AtomNamed("_NET_WM_PID"));
+    struct Cookies {
+      xcb_get_window_attributes_cookie_t attributes;
+      xcb_get_property_cookie_t net_name, name, window_class, pid;
+    };
+    std::vector<Cookies> cookies;
+    cookies.reserve(order.size());
+    for (xcb_window_t window : order) {
+      cookies.push_back({
+          xcb_get_window_attributes(lister, window),
+          xcb_get_property(lister, 0, window, net_name, utf8, 0, 1 << 16),
+          xcb_get_property(lister, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                           1 << 16),
+          xcb_get_property(lister, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 1 << 12),
+          xcb_get_property(lister, 0, window, pid_atom, XCB_ATOM_CARDINAL, 0, 1),
+      });
     }
     std::vector<DesktopWindow> windows;
     windows.reserve(order.size());
-    for (Window window : order) {
-      DesktopWindow described;
-      if (Describe(window, described)) windows.push_back(std::move(described));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      // Every reply is taken, also of windows left out, so none stays queued.
+      error = nullptr;
+      xcb_get_window_attributes_reply_t* attributes =
+          xcb_get_window_attributes_reply(lister, cookies[i].attributes, &error);
+      std::free(error);
+      const PropertyReply title = TakeProperty(cookies[i].net_name);
+      const PropertyReply name = TakeProperty(cookies[i].name);
+      const PropertyReply window_class = TakeProperty(cookies[i].window_class);
+      const PropertyReply pid = TakeProperty(cookies[i].pid);
+      if (attributes == nullptr) continue;  // gone meanwhile
+      const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+      const bool skipped =
+          attributes->override_redirect || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+      std::free(attributes);
+      // Children of the root that the manager does not list count when they
+      // carry a title: withdrawn windows, or all of them without a manager.
+      if (i >= managed && (skipped || (title.bytes.empty() && name.type == XCB_NONE))) continue;
+      DesktopWindow& out = windows.emplace_back();
+      out.handle = order[i];
+      out.visible = viewable;
+      if (!title.bytes.empty()) {
+        out.title = title.bytes;
+      } else if (name.type == XCB_ATOM_STRING) {
+        out.title = Latin1ToUtf8(name.bytes);
+      } else if (name.type == utf8) {
+        out.title = name.bytes;
+      } else if (name.type != XCB_NONE) {
+        out.title = Title(order[i]);  // compound text: Xlib converts it
+      }
+      // WM_CLASS is the instance name and the class name, each ended by NUL.
+      const std::size_t end_of_name = window_class.bytes.find('\0');
+      if (end_of_name != std::string::npos) {
+        const std::string rest = window_class.bytes.substr(end_of_name + 1);
+        out.window_class = rest.substr(0, rest.find('\0'));
+      }
+      if (pid.bytes.size() >= 4) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, pid.bytes.data(), 4);
+        out.pid = static_cast<int>(value);
+      }
     }
-    // A window that vanished midway leaves a BadWindow behind.
+    // A Title() of a window that vanished midway leaves a BadWindow behind.
     (void)SyncFailed(display);
     return windows;
   }
@@ -620,6 +716,9 @@ Result<std::unique_ptr<X11Desktop>> X11Desktop::Open(const std::string& display_
     return MakeError("the X display \"" + shown + "\" has no XTest extension for keystrokes");
   impl->events = XOpenDisplay(name);
   if (impl->events == nullptr) return MakeError("cannot open the X display \"" + shown + "\"");
+  impl->lister = xcb_connect(name, nullptr);
+  if (xcb_connection_has_error(impl->lister) != 0)
+    return MakeError("cannot open the X display \"" + shown + "\"");
   impl->root = DefaultRootWindow(impl->display);
   XDisplayKeycodes(impl->display, &impl->min_keycode, &impl->max_keycode);
   impl->RefreshKeymapLocked(true);

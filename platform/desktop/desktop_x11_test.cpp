@@ -99,6 +99,13 @@ TEST_F(X11DesktopTest, FindsTopLevelWindowsByWholeTitleWithoutRegardToCaseAndByC
   ASSERT_TRUE(by_class);
   EXPECT_EQ(by_class->handle, client_->Handle("c"));
 
+  // A title set the old way, as Latin-1 text in WM_NAME alone.
+  Run("latin1 c Caf\u00e9 Menu");
+  std::optional<DesktopWindow> old_style = desktop_->FindWindow("caf\u00e9 menu");
+  ASSERT_TRUE(old_style);
+  EXPECT_EQ(old_style->title, "Caf\u00e9 Menu");
+  EXPECT_EQ(old_style->window_class, "Special");
+
   Run("close a");
   EXPECT_FALSE(desktop_->FindWindow("Report - Editor"));
 }

@@ -4,6 +4,8 @@
 //   class ID CLASS        sets the class of window ID (before or after open)
 //   hidden ID TITLE...    a window with that title, never mapped
 //   map ID / unmap ID / close ID / title ID TITLE...
+//   latin1 ID TITLE...    the title as an old client sets it: WM_NAME only,
+//                         in Latin-1 (the command's UTF-8 converted)
 //   handle ID             answers "ok <X window id>"
 // Every key press that reaches one of its windows is appended to the file
 // named by its first argument as "<keysym name> <state> <text>", with state
@@ -144,6 +146,19 @@ int main(int argc, char** argv) {
         windows.erase(id);
       } else if (command == "title" && windows.count(id)) {
         SetTitle(windows[id], RestOf(in));
+      } else if (command == "latin1" && windows.count(id)) {
+        const std::string utf8 = RestOf(in);
+        std::string latin1;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+          const auto c = static_cast<unsigned char>(utf8[i]);
+          if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+            latin1 += static_cast<char>(((c & 0x03) << 6) | (utf8[++i] & 0x3F));
+          } else {
+            latin1 += static_cast<char>(c);
+          }
+        }
+        XDeleteProperty(display, windows[id], XInternAtom(display, "_NET_WM_NAME", False));
+        XStoreName(display, windows[id], latin1.c_str());
       } else if (command == "handle" && windows.count(id)) {
         answer += " " + std::to_string(windows[id]);
       } else {

@@ -51,4 +51,7 @@ if(BUILD_TESTING)
            COMMAND ${PROJECT_SOURCE_DIR}/dist/install_test.sh ${PROJECT_BINARY_DIR}
                    ${PROJECT_SOURCE_DIR})
   set_tests_properties(install_test PROPERTIES TIMEOUT 300)
+  # Every topic a program opens by name is a page, and the pages' links resolve.
+  add_test(NAME help_topics_test
+           COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/docs/help_check.py ${PROJECT_SOURCE_DIR})
 endif()

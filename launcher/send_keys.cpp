@@ -111,6 +111,15 @@ Result<std::vector<KeyAction>> ParseKeystrokes(std::string_view text) {
         }
         const int named = NamedKey(token);
         const std::string_view inner = std::string_view(token).substr(1, token.size() - 2);
+        // A mistyped count must not leave the launcher typing for hours or
+        // out of memory.
+        const std::size_t keys_per_round = named != 0 ? 1 : inner.size();
+        if (count > 0 &&
+            actions.size() + static_cast<std::size_t>(count) * keys_per_round > kMaxKeystrokes) {
+          return MakeError("the repeat count in \"" + std::string(text.substr(k, length)) +
+                           "\" asks for more than " + std::to_string(kMaxKeystrokes) +
+                           " keys in one step");
+        }
         for (int i = 0; i < count; ++i) {
           if (named != 0) {
             actions.push_back({Kind::Press, named});

@@ -13,6 +13,7 @@
 // Characters are UTF-8. Parsing is pure; SendKeystrokes plays the result on
 // a desktop.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,11 @@ struct KeyAction {
 // or 0 when it names none. Exact and case-sensitive.
 int NamedKey(std::string_view token);
 
-// Fails for a repeat count that is no whole number ("{a x}"), naming it.
+// The most keys one SEND types (about two seconds of typing).
+inline constexpr std::size_t kMaxKeystrokes = 100000;
+
+// Fails for a repeat count that is no whole number ("{a x}") or that would
+// type more than kMaxKeystrokes keys, naming it.
 Result<std::vector<KeyAction>> ParseKeystrokes(std::string_view text);
 
 // Plays `actions` on `desktop`: Shift, Alt and Ctrl are released first and

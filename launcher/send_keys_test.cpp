@@ -85,10 +85,18 @@ TEST(SendKeys, TokensAndNamedKeys) {
   EXPECT_THAT(*ParseKeystrokes("{}}"), ElementsAre(KeyAction{Kind::Type, 0, U'}'}));
 }
 
-TEST(SendKeys, ARepeatCountThatIsNoNumberIsAnErrorNamingIt) {
+TEST(SendKeys, ARepeatCountThatIsNoNumberOrRunsAwayIsAnErrorNamingIt) {
   Result<std::vector<KeyAction>> bad = ParseKeystrokes("ab{TAB x}c");
   ASSERT_FALSE(bad);
   EXPECT_THAT(bad.error(), ::testing::HasSubstr("\"{TAB x}\""));
+  // Two billion keys would take days and every byte of memory.
+  Result<std::vector<KeyAction>> huge = ParseKeystrokes("{ab 2000000000}");
+  ASSERT_FALSE(huge);
+  EXPECT_EQ(huge.error(),
+            "the repeat count in \"{ab 2000000000}\" asks for more than 100000 keys in one step");
+  EXPECT_EQ(ParseKeystrokes("{TAB 100000}")->size(), 100000u);
+  EXPECT_FALSE(ParseKeystrokes("x{TAB 100000}"));
+  EXPECT_TRUE(ParseKeystrokes("{TAB -5}")->empty());
 }
 
 }  // namespace

@@ -38,10 +38,9 @@ void TRVWindowTrigger::RefreshList() {
 }
 
 void TRVWindowTrigger::CheckTasks() {
-  if (titles_.empty()) {
-    started_windows_.clear();
-    return;
-  }
+  // Nothing watched: no listing. The started windows stay as they are, so
+  // a window still open when its watcher comes back does not start again.
+  if (titles_.empty()) return;
   // One listing serves every watched title: the same first match per title
   // as a search per title, at a fraction of the cost.
   const std::vector<DesktopWindow> windows = desktop_.TopLevelWindows();

@@ -88,6 +88,23 @@ TEST_F(WindowTrigger, ActivationCountsFromTheNextRefresh) {
   EXPECT_THAT(starter.started, ElementsAre("Later"));
 }
 
+TEST_F(WindowTrigger, AWindowStillOpenWhileNothingWasWatchedDoesNotStartAgain) {
+  Watch("Notes", "Notebook");
+  trigger->ToggleState(true);
+  desktop.AddWindow("Notebook");
+  trigger->CheckTasks();
+  // Switched off and on again around a reload that had no watcher.
+  list.Item(0)->Active = false;
+  trigger->ToggleState(false);
+  trigger->ToggleState(true);
+  trigger->CheckTasks();
+  list.Item(0)->Active = true;
+  trigger->ToggleState(false);
+  trigger->ToggleState(true);
+  trigger->CheckTasks();
+  EXPECT_THAT(starter.started, ElementsAre("Notes"));
+}
+
 TEST_F(WindowTrigger, AReusedHandleOfAClosedWindowStartsAgain) {
   Watch("Mail", "Inbox");
   trigger->ToggleState(true);

@@ -1,10 +1,14 @@
 // The step builder's Test button against the launcher program of the build:
 // the launcher is not running, the test run starts it through the DDE
 // client, and its log shows the chosen steps run as "Task Interpreter".
-// Skipped when the build has no launcher.
+// The task manager's own server answers beside it, as in the program, so
+// the launcher's greeting and the run's notices reach it while the builder
+// waits. Skipped when the build has no launcher.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <QCoreApplication>
 
 #include <chrono>
 #include <deque>
@@ -12,13 +16,14 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "common/preferences.h"
 #include "common/task.h"
 #include "common/task_list.h"
 #include "platform/dde_client.h"
+#include "platform/dde_server.h"
 #include "platform/fake_message_box.h"
+#include "platform/qt/qt_dispatcher.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/registry.h"
 #include "platform/testing/test_home.h"
@@ -46,13 +51,21 @@ std::string ReadIfThere(const std::string& path) {
   return text.str();
 }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 30s) {
+// Qt's events (the DDE server's among them) are delivered while waiting.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 30s) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& texts, const std::string& start) {
+  for (const std::string& text : texts) {
+    if (text.rfind(start, 0) == 0) return true;
+  }
+  return false;
 }
 
 TEST(StepBuilderWithLauncher, TestRunsTheSelectedRowsAsTaskInterpreter) {
@@ -76,6 +89,15 @@ TEST(StepBuilderWithLauncher, TestRunsTheSelectedRowsAsTaskInterpreter) {
     prefs.WarnOnShutdown = false;
     ASSERT_TRUE(prefs.Save());
   }
+
+  QtDispatcher dispatcher;
+  std::vector<std::string> received;
+  Result<std::unique_ptr<dde::Server>> settings_server =
+      dde::Server::Start("Settings", "System", dispatcher, [&](const std::string& text) {
+        received.push_back(text);
+        return true;
+      });
+  ASSERT_TRUE(settings_server.ok()) << settings_server.error();
 
   // A loaded machine may take a while to bring the launcher up.
   dde::ClientTimeouts timeouts;
@@ -113,12 +135,14 @@ TEST(StepBuilderWithLauncher, TestRunsTheSelectedRowsAsTaskInterpreter) {
   const std::string before = ReadIfThere(home + "data/TASKS.RVD");
   ASSERT_TRUE(builder.EditTaskSteps(task));
 
+  // The launcher greeted this program before it took the command.
+  EXPECT_TRUE(AnyStartsWith(received, "MESSAGE: (")) << ::testing::PrintToString(received);
   const std::string ended = "Task Interpreter::Task \"Task Interpreter\" Ended.";
   const bool ran =
-      WaitUntil([&] { return ReadIfThere(log_file).find(ended) != std::string::npos; });
+      PumpUntil([&] { return ReadIfThere(log_file).find(ended) != std::string::npos; });
   const std::string log = ReadIfThere(log_file);
   (void)dde.Execute("Runvane", "System", "KILLRUNVANE", dde::Wait::No);
-  EXPECT_TRUE(WaitUntil([&] { return !dde.IsServiceRunning("Runvane", "System"); }));
+  EXPECT_TRUE(PumpUntil([&] { return !dde.IsServiceRunning("Runvane", "System"); }));
   ASSERT_TRUE(ran) << log;
 
   // The selected rows, the unchecked one among them, in list order; the
@@ -130,6 +154,8 @@ TEST(StepBuilderWithLauncher, TestRunsTheSelectedRowsAsTaskInterpreter) {
   EXPECT_LT(first, third) << log;
   EXPECT_EQ(log.find("PAUSE: 12 milliseconds"), std::string::npos) << log;
   EXPECT_EQ(ReadIfThere(home + "data/TASKS.RVD"), before);
+  EXPECT_TRUE(AnyStartsWith(received, "TASKSTART: Task Interpreter"))
+      << ::testing::PrintToString(received);
   EXPECT_EQ(task.DisabledSteps, (std::vector<std::string>{"2"}));
 }
 

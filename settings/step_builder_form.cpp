@@ -1,6 +1,7 @@
 #include "settings/step_builder_form.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTreeWidget>
+#include <thread>
 #include <utility>
 
 #include "common/preferences.h"
@@ -313,11 +315,21 @@ void TfrmStepBuilder::comTestClick() {
   std::string text = "PLAYSTEPS: ";
   for (const std::string& line : lines)
     text += line + "\r\n";
-  // The launcher's handler only starts a thread, so waiting for it is short;
-  // a launcher that cannot be reached leaves the builder as it was.
-  (void)services_.dde->Execute(
-      dde::Command{"Runvane", "System", std::move(text), dde::Wait::Yes,
-                   ProgramFiles(services_.program_directory).Program("runvane")});
+  const dde::Command command{"Runvane", "System", std::move(text), dde::Wait::Yes,
+                             ProgramFiles(services_.program_directory).Program("runvane")};
+  // Sent from a thread of its own while this thread goes on serving events
+  // (user input aside): a launcher that this command starts greets the task
+  // manager and waits for its answer before it takes any command, and the
+  // run's own notices wait for it too. A launcher that cannot be reached
+  // leaves the builder as it was.
+  QEventLoop waiting;
+  std::thread sender([&] {
+    (void)services_.dde->Execute(command);
+    QMetaObject::invokeMethod(
+        &waiting, [&waiting] { waiting.quit(); }, Qt::QueuedConnection);
+  });
+  waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  sender.join();
 }
 
 bool TfrmStepBuilder::ValidateLoopBlocks() {

@@ -157,7 +157,7 @@ TEST_F(StepBuilderDialog, CancelAsksOnlyAfterChangesAndNoLeavesTheTaskAsItWas) {
          AddFromTree("Reboot");
          form->lstSteps->item(0)->setCheckState(Qt::Unchecked);
          EXPECT_TRUE(form->comApply->isEnabled());
-         form->comCancelClick();
+         QTest::keyClick(form.get(), Qt::Key_Escape);  // Esc is Cancel
          EXPECT_TRUE(form->IsOpen());
          form->comCancelClick();
        },

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -189,6 +190,14 @@ Result<Journal> ParseJournal(std::string_view text, std::string_view file_name) 
 }
 
 Result<Journal> ReadJournalFile(const std::string& path) {
+  // Read whole on the caller's thread: a file far larger than any recording
+  // (chosen by mistake) is refused before it is read.
+  constexpr std::uintmax_t kMaxBytes = 256u << 20;
+  std::error_code error;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, error);
+      !error && size > kMaxBytes)
+    return MakeError(path + ": " + std::to_string(size >> 20) +
+                     " MB is far more than any recording; it is not read");
   Result<std::string> text = ReadWholeFile(path);
   if (!text) return MakeError(text.error());
   return ParseJournal(*text, path);

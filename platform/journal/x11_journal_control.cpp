@@ -1,5 +1,9 @@
 #include "platform/journal/x11_journal_control.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/journal/journal_reader.h"
 #include "platform/journal/journal_writer.h"
 #include "platform/journal/x11_journal_player.h"
@@ -15,6 +19,13 @@ X11JournalControl::~X11JournalControl() = default;
 Result<void> X11JournalControl::StartRecord() {
   if (recorder_) return MakeError("a recording into " + recording_into_ + " is already running");
   if (record_file_.empty()) return MakeError("cannot record: no file name to record into");
+  // A folder that cannot take the file would lose the whole recording at
+  // its end; say so before the user records anything.
+  const std::filesystem::path folder = std::filesystem::absolute(record_file_).parent_path();
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+    return MakeError("cannot record into " + record_file_ + ": the folder " + folder.string() +
+                     " does not exist or cannot be written to");
   Result<std::unique_ptr<X11JournalRecorder>> started = X11JournalRecorder::Start(display_name_);
   if (!started) return MakeError(started.error());
   recorder_ = std::move(*started);

@@ -316,9 +316,16 @@ TEST(JournalControlWithoutDisplay, RecordingAndReplayFailSayingWhy) {
             "cannot play back /tmp/y.dat: there is no display ($DISPLAY is not set)");
   EXPECT_FALSE(control->PlayingBack());
 
+  // A folder that cannot take the file is found before anything is recorded.
+  X11JournalControl nowhere(":987");
+  nowhere.SetRecordFileName(testing::MakeTempDir() + "gone/x.dat");
+  recorded = nowhere.StartRecord();
+  ASSERT_FALSE(recorded);
+  EXPECT_THAT(recorded.error(), HasSubstr("gone does not exist or cannot be written to"));
+
   // A display that does not answer says which one.
   X11JournalControl unreachable(":987");
-  unreachable.SetRecordFileName("/tmp/x.dat");
+  unreachable.SetRecordFileName(testing::MakeTempDir() + "x.dat");
   recorded = unreachable.StartRecord();
   ASSERT_FALSE(recorded);
   EXPECT_THAT(recorded.error(), HasSubstr("cannot open the X display \":987\""));

@@ -11,7 +11,12 @@
 //   hardening_helper save FILE
 //     appends a task to the file and saves it once; exit status 1 and the
 //     error on stderr when the save fails.
-// Prints "busy N" (lock attempts that found the lock taken) when done.
+//   hardening_helper send FOLDER PREFIX COUNT
+//     sends the launcher COUNT commands "PLAYSTEPS: MAKEDIR: "FOLDER/PREFIX-n""
+//     as fast as it can, every other one waiting for the handler; exit
+//     status 1 when any command was not acknowledged.
+// edit and reschedule print "busy N" (lock attempts that found the lock
+// taken) when done.
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +30,7 @@
 #include "common/preferences.h"
 #include "common/task.h"
 #include "common/task_list.h"
+#include "platform/dde_client.h"
 #include "platform/registry.h"
 #include "settings/task_commands.h"
 
@@ -99,11 +105,31 @@ int SaveOnce(rv::RVTaskList& list) {
   return 0;
 }
 
+int Send(const std::string& folder, const std::string& prefix, int count) {
+  rv::dde::SocketClient client;
+  int waited = 0, unwaited = 0, failed = 0;
+  for (int n = 0; n < count; ++n) {
+    const bool wait = n % 2 == 0;
+    const std::string text =
+        "PLAYSTEPS: MAKEDIR: \"" + folder + prefix + "-" + std::to_string(n) + "\"";
+    rv::Result<void> sent =
+        client.Execute("Runvane", "System", text, wait ? rv::dde::Wait::Yes : rv::dde::Wait::No);
+    if (!sent) {
+      if (++failed <= 5) std::cerr << "command " << n << ": " << sent.error() << "\n";
+      continue;
+    }
+    (wait ? waited : unwaited)++;
+  }
+  std::cout << "acknowledged " << waited << " waited and " << unwaited << " unwaited, " << failed
+            << " failed\n";
+  return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: hardening_helper edit|reschedule|save FILE [TASK CYCLES]\n";
+    std::cerr << "usage: hardening_helper edit|reschedule|save|send FILE [TASK CYCLES]\n";
     return 2;
   }
   const std::string command = argv[1];
@@ -113,6 +139,7 @@ int main(int argc, char** argv) {
     return SaveOnce(list);
   }
   if (argc < 5) return 2;
+  if (command == "send") return Send(file, argv[3], std::atoi(argv[4]));
   const std::string task = argv[3];
   const int cycles = std::atoi(argv[4]);
   rv::Result<std::unique_ptr<rv::Registry>> store = rv::Registry::OpenDefault();

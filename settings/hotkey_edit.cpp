@@ -82,6 +82,7 @@ HotkeyEdit::HotkeyEdit(QWidget* parent) : QKeySequenceEdit(parent) {
 }
 
 void HotkeyEdit::SetStoredHotkey(const std::string& stored, const KeyboardLayout& layout) {
+  opened_with_ = stored;
   const uint16_t shortcut = HotkeyShortcut(stored, layout);
   const Qt::Key key = QtKeyOfVirtualKey(static_cast<uint8_t>(shortcut & 0xFF));
   if (shortcut == 0 || key == Qt::Key_unknown) {
@@ -100,6 +101,7 @@ std::string HotkeyEdit::ReadableText() const {
 }
 
 std::string HotkeyEdit::StoredHotkey() const {
+  if (opened_with_) return *opened_with_;
   return StoredHotkeyOfReadable(ReadableText());
 }
 
@@ -107,6 +109,7 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* event) {
   event->accept();
   const int key = event->key();
   if (IsModifierKey(key)) return;
+  opened_with_.reset();
   const Qt::KeyboardModifiers modifiers = event->modifiers() & kHotkeyModifiers;
   if (modifiers == Qt::NoModifier && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
     clear();

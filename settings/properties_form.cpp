@@ -291,7 +291,12 @@ void TfrmProperties::ShowTaskProperties(const std::shared_ptr<RVTask>& task) {
   cboWindows->setEnabled(chkWindowAppears->isChecked());
   chkHotkey1->setChecked(t.HasTrigger(TriggerBits::Hotkey));
   htkHotkeyS->setEnabled(chkHotkey1->isChecked());
-  if (chkHotkey1->isChecked()) htkHotkeyS->SetStoredHotkey(t.Hotkey, *services_.layout);
+  if (chkHotkey1->isChecked()) {
+    htkHotkeyS->SetStoredHotkey(t.Hotkey, *services_.layout);
+  } else {
+    // It keeps the last task's key, which is only worth what it shows.
+    htkHotkeyS->ForgetStoredHotkey();
+  }
   // The event checks still show the previous task until the Triggers page
   // sets them; set them now, so OK never writes another task's events.
   TriggersPageShow();

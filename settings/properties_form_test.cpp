@@ -140,6 +140,20 @@ TEST_F(PropertiesForm, HotkeyOpensReadableAndAKeyPressIsStoredByItsMarksAndLastC
   dialog->comOK->click();
   EXPECT_EQ(Reread().FindByName("Mail")->Hotkey, "%&5");
 
+  // A stored key with no readable form shows empty and survives an OK.
+  {
+    RVTaskList other(file, store.get());
+    ASSERT_EQ(other.LockFile(1), 1);
+    other.FindByName("Mail")->Hotkey = "%A";
+    ASSERT_TRUE(other.SaveToFile().ok());
+    other.UnlockFile();
+  }
+  form->ReloadTaskList();
+  Open("Mail");
+  EXPECT_EQ(dialog->htkHotkeyS->ReadableText(), "");
+  dialog->comOK->click();
+  EXPECT_EQ(Reread().FindByName("Mail")->Hotkey, "%A");
+
   // A plain Backspace clears it; the empty control stores no hotkey.
   Open("Mail");
   QTest::keyClick(dialog->htkHotkeyS, Qt::Key_Backspace);

@@ -44,7 +44,12 @@ expect_line share/applications/rvide.desktop "Exec=$prefix/bin/rvide %f"
 expect_line lib/systemd/user/runvane.service "ExecStart=$prefix/bin/runvane"
 expect_line lib/systemd/user/runvane.service "WantedBy=graphical-session.target"
 for page in "$source"/docs/man/*.1; do
-  [[ -e $page ]] && expect_file "share/man/man1/${page##*/}"
+  [[ -e $page ]] || continue
+  expect_file "share/man/man1/${page##*/}"
+  if command -v groff >/dev/null; then
+    warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/${page##*/}" 2>&1)
+    [[ -z $warnings ]] || fail "${page##*/}: $warnings"
+  fi
 done
 # Nothing is started at log-in unless the user asks for it.
 [[ ! -e $prefix/etc/xdg/autostart ]] || fail "an autostart entry was installed system-wide"

@@ -26,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/network/dial_up.h"
 #include "platform/paths.h"
+#include "platform/program_files.h"
 #include "platform/sound.h"
 #include "settings/directory_dialog.h"
 #include "settings/file_dialogs.h"

@@ -65,7 +65,8 @@ struct ParametersServices {
   const Clock* clock = nullptr;
   // The names of the tasks in the main window's list, for the Wait page.
   std::function<std::vector<std::string>()> task_names;
-  // Where "rvide" is; with a trailing slash.
+  // The directory of the running program, where the script editor "rvide"
+  // is looked for (see ProgramFiles); with a trailing slash.
   std::string program_directory;
   // Help topics ("Special_Keys_and_Their_Equivalents.html"); trailing slash.
   std::string help_directory;

@@ -1368,7 +1368,8 @@ void TfrmParameters::comReferenceClick() {
 void TfrmParameters::StartScriptEditor(const std::vector<std::string>& args) {
   // Nothing is reported when the editor does not start.
   if (services_.starter)
-    (void)services_.starter->Start(services_.program_directory + "rvide", args);
+    (void)services_.starter->Start(ProgramFiles(services_.program_directory).Program("rvide"),
+                                   args);
 }
 
 void TfrmParameters::comCreateClick() {

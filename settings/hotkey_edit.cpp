@@ -105,6 +105,18 @@ std::string HotkeyEdit::StoredHotkey() const {
   return StoredHotkeyOfReadable(ReadableText());
 }
 
+bool HotkeyEdit::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    // The key-sequence editor would take Tab as a key; here it leaves.
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      return QWidget::event(event);
+    }
+  }
+  return QKeySequenceEdit::event(event);
+}
+
 void HotkeyEdit::keyPressEvent(QKeyEvent* event) {
   event->accept();
   const int key = event->key();

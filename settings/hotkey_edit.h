@@ -3,7 +3,8 @@
 // The hotkey control of the task dialogs: one key, with any of Ctrl, Alt and
 // Shift, shown as the readable shortcut ("Ctrl+Alt+Q"). It opens from the
 // stored hotkey text through the keyboard layout and gives back the stored
-// text of what it shows. A plain Backspace or Delete clears it.
+// text of what it shows. A plain Backspace or Delete clears it; a plain Tab
+// moves on to the next control.
 //
 // Until the user presses a key, the text it was opened with is given back
 // as it was: a stored key without a readable form (one the layout types only
@@ -34,6 +35,7 @@ class HotkeyEdit final : public QKeySequenceEdit {
   std::string StoredHotkey() const;
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 

@@ -137,6 +137,8 @@ TEST_F(PropertiesForm, HotkeyOpensReadableAndAKeyPressIsStoredByItsMarksAndLastC
   QTest::keyClick(dialog->htkHotkeyS, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(dialog->htkHotkeyS->ReadableText(), "Ctrl+Shift+F5");
   EXPECT_EQ(dialog->htkHotkeyS->keySequence().count(), 1);
+  QTest::keyClick(dialog->htkHotkeyS, Qt::Key_Tab);  // moves on, is no hotkey
+  EXPECT_EQ(dialog->htkHotkeyS->ReadableText(), "Ctrl+Shift+F5");
   dialog->comOK->click();
   EXPECT_EQ(Reread().FindByName("Mail")->Hotkey, "%&5");
 

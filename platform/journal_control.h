@@ -24,8 +24,9 @@ class JournalControl {
   // Returns at once, once the recording runs; input is recorded until
   // StopRecord, into the file named now.
   virtual Result<void> StartRecord() = 0;
-  // Ends the recording and leaves a complete file. Without a recording
-  // running it does nothing.
+  // Ends the recording and leaves a complete file; the error says why the
+  // recording could not be saved. Without a recording running it does
+  // nothing.
   virtual Result<void> StopRecord() = 0;
 
   virtual void SetPlayBackFileName(const std::string& file) = 0;

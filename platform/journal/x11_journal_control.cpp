@@ -37,13 +37,9 @@ Result<void> X11JournalControl::StopRecord() {
   if (!recorder_) return {};
   Result<Journal> journal = recorder_->Stop();
   recorder_.reset();
-  if (!journal)
-    return MakeError("the recording into " + recording_into_ +
-                     " was not saved: " + journal.error());
+  if (!journal) return MakeError(recording_into_ + ": " + journal.error());
   DropStopKeys(*journal);
-  if (Result<void> written = WriteJournalFile(recording_into_, *journal); !written)
-    return MakeError("the recording was not saved: " + written.error());
-  return {};
+  return WriteJournalFile(recording_into_, *journal);
 }
 
 Result<void> X11JournalControl::PlayBack() {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -414,6 +415,14 @@ TEST_F(ParametersForm, LoadingExistingLines) {
   EXPECT_EQ(S(form->windowTitle()), "FTP Delete File(s)");
   EXPECT_EQ(S(form->lblFTPFileIO->text()), "FTP Delete File(s)");
 
+  // A unit the list does not offer selects none, and OK asks for one.
+  ASSERT_TRUE(form->PrepareExistingStep("PAUSE: 5 hours"));
+  EXPECT_EQ(S(form->edtScalar->text()), "5");
+  EXPECT_EQ(form->cboDivision->currentIndex(), -1);
+  EXPECT_EQ(Ok(), "");
+  EXPECT_EQ(MessageTexts(), Strings{"You must choose either minutes, seconds or milliseconds."});
+  messages.asked.clear();
+
   ASSERT_TRUE(form->PrepareExistingStep(R"(OS: Something else)"));
   EXPECT_EQ(form->CurrentPage(), form->pnlSystem);
   EXPECT_FALSE(form->pnlOSCommands1->isVisibleTo(form->pnlSystem));
@@ -538,6 +547,13 @@ TEST_F(ParametersForm, KeyFiltersTakeDigitsOnlyAndDropQuotes) {
   EXPECT_EQ(messages.asked[0].text, "The parameters cannot contain quotes.");
   EXPECT_EQ(messages.asked[0].caption, "Can't Add Step");
   EXPECT_TRUE(form->CheckNoQuotes(form->edtCommandLine));
+
+  // Leaving the field by the keyboard or the mouse runs the same check.
+  messages.asked.clear();
+  form->edtDefaultDir->setText(R"(/a"b)");
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(form->edtDefaultDir, &leave);
+  EXPECT_EQ(MessageTexts(), Strings{"The command line cannot contain quotes."});
 }
 
 TEST_F(ParametersForm, BrowseButtonsAskWithTheirTitlesAndFilters) {

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTreeWidget>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -49,6 +50,10 @@ QPushButton* Button(QWidget* parent, const char* caption, QRect geometry) {
 
 TfrmStepBuilder::TfrmStepBuilder(StepBuilderServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
+  if (services_.messages == nullptr || services_.dde == nullptr || services_.starter == nullptr ||
+      services_.prefs == nullptr || services_.editor == nullptr || services_.clipboard == nullptr) {
+    throw std::invalid_argument("TfrmStepBuilder needs every service of StepBuilderServices");
+  }
   setWindowTitle("Step Builder");
   setModal(true);
   setMinimumSize(kMinWidth, kMinHeight);

@@ -283,5 +283,37 @@ TEST_F(X11DesktopWithManagerTest, FocusGoesThroughTheWindowManager) {
   EXPECT_FALSE(desktop_->SetForegroundWindow(client_->Handle("h")));
 }
 
+// Polls `done` for up to 20 s: a window manager on a busy machine is slow.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return done();
+}
+
+TEST_F(X11DesktopWithManagerTest, StartedWindowsTakeTheirStateThroughTheWindowManager) {
+  Run("open a Stateful");
+  const WindowHandle window = client_->Handle("a");
+  auto visible = [&] {
+    std::optional<DesktopWindow> found = desktop_->FindWindow("Stateful");
+    return found && found->visible;
+  };
+  ASSERT_TRUE(Eventually(visible));
+  auto maximized = [&] {
+    std::vector<std::string> states = testing::WindowStates(server_->Display(), window);
+    return std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT") == 1 &&
+           std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_HORZ") == 1;
+  };
+  EXPECT_TRUE(desktop_->SetWindowState(window, WindowState::Maximized));
+  EXPECT_TRUE(Eventually(maximized));
+  EXPECT_TRUE(desktop_->SetWindowState(window, WindowState::Minimized));
+  EXPECT_TRUE(Eventually([&] { return !visible(); }));
+  EXPECT_TRUE(desktop_->SetWindowState(window, WindowState::Normal));
+  EXPECT_TRUE(Eventually(visible));
+  EXPECT_TRUE(desktop_->SetWindowState(window, WindowState::Hidden));
+  EXPECT_TRUE(Eventually([&] { return !visible(); }));
+}
+
 }  // namespace
 }  // namespace rv

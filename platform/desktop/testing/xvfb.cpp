@@ -246,6 +246,30 @@ Result<bool> SwitchScreenSize(const std::string& display, std::chrono::milliseco
   return switched;
 }
 
+std::vector<std::string> WindowStates(const std::string& display, unsigned long window) {
+  std::vector<std::string> names;
+  ::Display* other = XOpenDisplay(display.c_str());
+  if (other == nullptr) return names;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(other, window, XInternAtom(other, "_NET_WM_STATE", False), 0, 64, False,
+                         XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    for (unsigned long i = 0; i < count; ++i) {
+      if (char* name = XGetAtomName(other, reinterpret_cast<Atom*>(data)[i])) {
+        names.emplace_back(name);
+        XFree(name);
+      }
+    }
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(other);
+  return names;
+}
+
 std::string DesktopTestProgram(const std::string& name) {
   return BuildDir() + "/platform/desktop/" + name;
 }

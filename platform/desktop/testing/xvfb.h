@@ -93,6 +93,9 @@ class ForeignKeyGrab {
 // mode can be set.
 Result<bool> SwitchScreenSize(const std::string& display, std::chrono::milliseconds hold);
 
+// The names of the states a window manager gives `window` (_NET_WM_STATE).
+std::vector<std::string> WindowStates(const std::string& display, unsigned long window);
+
 // The path of a program of the build (x_test_client).
 std::string DesktopTestProgram(const std::string& name);
 

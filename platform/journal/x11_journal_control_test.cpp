@@ -13,6 +13,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -204,6 +207,24 @@ TEST_F(X11JournalTest, RecordsInjectedInputAndReplaysTheSameKeysInOrderWithTheir
   EXPECT_NEAR(replayed_ab, recorded_ab, 350);
   EXPECT_NEAR(replayed_bc, recorded_bc, 350);
   EXPECT_EQ(Pointer(), std::make_pair(100, 50));
+}
+
+TEST_F(X11JournalTest, ARecordingThatCannotBeSavedSaysWhyAndTheNextOneStarts) {
+  const std::string folder = dir_ + "gone/";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  X11JournalControl control(server_->Display());
+  control.SetRecordFileName(folder + "macro.dat");
+  ASSERT_TRUE(control.StartRecord());
+  Key(XK_a);
+  ASSERT_EQ(::rmdir(folder.c_str()), 0);
+  Result<void> stopped = control.StopRecord();
+  ASSERT_FALSE(stopped);
+  EXPECT_THAT(stopped.error(), HasSubstr(folder + "macro.dat"));
+
+  control.SetRecordFileName(dir_ + "next.dat");
+  ASSERT_TRUE(control.StartRecord());
+  ASSERT_TRUE(control.StopRecord());
+  EXPECT_TRUE(ReadJournalFile(dir_ + "next.dat"));
 }
 
 TEST_F(X11JournalTest, ADamagedOrMissingFileReplaysNothing) {

@@ -24,6 +24,7 @@ RUNVANE_FUZZ_ENTRY(dde_wire)
 RUNVANE_FUZZ_ENTRY(task_data)
 RUNVANE_FUZZ_ENTRY(script)
 RUNVANE_FUZZ_ENTRY(preferences)
+RUNVANE_FUZZ_ENTRY(journal_file)
 #undef RUNVANE_FUZZ_ENTRY
 
 namespace {
@@ -46,6 +47,7 @@ const Target kTargets[] = {
     {"task_data", "task_data", task_data_fuzzer_entry},
     {"script", "script", script_fuzzer_entry},
     {"preferences", "preferences", preferences_fuzzer_entry},
+    {"journal_file", "journal_file", journal_file_fuzzer_entry},
 };
 
 std::vector<fs::path> InputsIn(const fs::path& folder) {

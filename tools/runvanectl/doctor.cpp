@@ -11,6 +11,7 @@
 
 #include "common/preferences.h"
 #include "platform/dde_client.h"
+#include "platform/linux_shell.h"
 #include "platform/network/program_output.h"
 #include "platform/paths.h"
 #include "platform/program_files.h"
@@ -30,22 +31,6 @@ std::string Env(const char* name) {
 bool Exists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::exists(path, ec);
-}
-
-// The program's path as a shell would find it, or "".
-std::string InPath(const std::string& program) {
-  std::string path = Env("PATH");
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t colon = path.find(':', start);
-    if (colon == std::string::npos) colon = path.size();
-    std::string folder = path.substr(start, colon - start);
-    if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = colon + 1;
-  }
-  return {};
 }
 
 bool WritableByOthers(const std::string& path) {
@@ -117,7 +102,12 @@ TaskNeeds NeedsOf(const RVTaskList& tasks) {
       need(Need::Display);
     }
     if (task.HasTrigger(TriggerBits::WindowsEvents) && (task.Events & EventBits::DisplayChange)) {
+      need(Need::Display);
       need(Need::ScreenEvents);
+    }
+    // The print-queue event is read from CUPS.
+    if (task.HasTrigger(TriggerBits::WindowsEvents) && (task.Events & EventBits::SpoolerChange)) {
+      need(Need::Printing);
     }
     for (const std::string& line : task.Steps) {
       if (line.find("REM: ") != std::string::npos) continue;
@@ -169,13 +159,13 @@ SessionFacts GatherSessionFacts() {
   facts.automation_library = files.AutomationLibrary();
   facts.automation_library_found = Exists(facts.automation_library);
 
-  facts.xdg_open = InPath("xdg-open");
-  facts.lp = InPath("lp");
-  if (!InPath("lpstat").empty()) {
+  facts.xdg_open = FindInPath("xdg-open");
+  facts.lp = FindInPath("lp");
+  if (!FindInPath("lpstat").empty()) {
     const std::string status = Output({"lpstat", "-r"});
     facts.cups_running = status.find("scheduler is running") != std::string::npos;
   }
-  facts.nmcli = InPath("nmcli");
+  facts.nmcli = FindInPath("nmcli");
   if (!facts.nmcli.empty()) {
     facts.network_manager_running =
         Output({"nmcli", "-t", "-f", "RUNNING", "general"}).rfind("running", 0) == 0;

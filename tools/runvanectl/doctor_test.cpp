@@ -42,16 +42,19 @@ TEST(DoctorNeeds, StepsAndTriggersNameTheTasksThatNeedEachService) {
   AddTask(list, "Hot", {"PAUSE: 1 seconds"}, TriggerBits::Hotkey);
   AddTask(list, "Check", {"OS: Login,\"ann\",\"pw\",\"\"", "SCRIPT: \"/tmp/x.bas\""});
   list.Item(3)->Active = false;
+  AddTask(list, "Queue", {}, TriggerBits::WindowsEvents);
+  list.Item(4)->Events = EventBits::SpoolerChange | EventBits::DisplayChange;
 
   const TaskNeeds needs = NeedsOf(list);
-  EXPECT_EQ(needs.at(Need::Display), (std::vector<std::string>{"Type", "Hot"}));
+  EXPECT_EQ(needs.at(Need::Display), (std::vector<std::string>{"Type", "Hot", "Queue"}));
   EXPECT_EQ(needs.at(Need::Keystrokes), (std::vector<std::string>{"Type"}));
-  EXPECT_EQ(needs.at(Need::Printing), (std::vector<std::string>{"Paper"}));
+  EXPECT_EQ(needs.at(Need::Printing), (std::vector<std::string>{"Paper", "Queue"}));
+  EXPECT_EQ(needs.at(Need::ScreenEvents), (std::vector<std::string>{"Queue"}));
   EXPECT_EQ(needs.at(Need::LogInCheck), (std::vector<std::string>{"Check"}));
   EXPECT_EQ(needs.at(Need::Scripts), (std::vector<std::string>{"Check"}));
   // Comments are not steps; inactive tasks wait for no trigger.
   EXPECT_FALSE(needs.contains(Need::Sound));
-  EXPECT_EQ(needs.at(Need::Launcher), (std::vector<std::string>{"Type", "Paper", "Hot"}));
+  EXPECT_EQ(needs.at(Need::Launcher), (std::vector<std::string>{"Type", "Paper", "Hot", "Queue"}));
 }
 
 SessionFacts HealthyFacts() {

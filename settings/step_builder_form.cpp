@@ -287,7 +287,8 @@ void TfrmStepBuilder::mnuCopyClick() {
 void TfrmStepBuilder::mnuCutClick() {
   if (model_.FirstSelected() < 0) return;
   mnuCopyClick();
-  comDeleteStepClick();
+  model_.RemoveSelected(StepListModel::MailFiles::Keep);
+  ShowRows();
 }
 
 void TfrmStepBuilder::mnuPasteClick() {

@@ -278,6 +278,25 @@ TEST_F(StepBuilderDialog, KeysAndPopupCopyCutPasteAndRemove) {
   EXPECT_TRUE(task.Steps.empty());
 }
 
+TEST_F(StepBuilderDialog, CutKeepsTheMailBodyAndRemoveDeletesIt) {
+  const std::string body = dir + "20260101101010126";
+  testing::WriteFile(body, "Hello\r\n");
+  const std::string smtp = "SMTP: \"m\",\"a@x\",\"b@x\",\"\",\"Hi\",\"" + body + "\"";
+  Edit({smtp, "A: 1"}, [&] {
+    form->SelectRows({0});
+    QTest::keyClick(form->lstSteps, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(std::filesystem::exists(body));
+    form->SelectRows({0});
+    QTest::keyClick(form->lstSteps, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{smtp, "A: 1"}));
+    form->SelectRows({0});
+    form->comDeleteStepClick();
+    EXPECT_FALSE(std::filesystem::exists(body));
+    form->comOKClick();
+  });
+  EXPECT_EQ(task.Steps, (std::vector<std::string>{"A: 1"}));
+}
+
 TEST_F(StepBuilderDialog, TestSendsTheChosenLinesToTheLauncher) {
   Edit({"A: 1", "B: 2", "C: 3"},
        [&] {

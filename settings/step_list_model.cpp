@@ -96,11 +96,21 @@ void StepListModel::ReplaceStep(int row, const std::string& line) {
   ++revision_;
 }
 
-void StepListModel::RemoveSelected() {
+void StepListModel::RemoveSelected(MailFiles mail_files) {
+  std::vector<std::string> removed;
   for (int row = FirstSelected(); row >= 0; row = FirstSelected()) {
-    DeleteMailFileOfStep(rows_[row].line);
+    removed.push_back(std::move(rows_[row].line));
     rows_.erase(rows_.begin() + row);
     ++revision_;
+  }
+  if (mail_files == MailFiles::Keep) return;
+  for (const std::string& line : removed) {
+    const std::string file = MailFileOfStep(line);
+    if (file.empty()) continue;
+    const bool still_named = std::any_of(rows_.begin(), rows_.end(), [&](const StepRow& row) {
+      return MailFileOfStep(row.line) == file;
+    });
+    if (!still_named) DeleteMailFileOfStep(line);
   }
 }
 

@@ -55,8 +55,12 @@ class StepListModel {
   void AddStep(const std::string& line);
   // The line of `row` replaced, its check state kept.
   void ReplaceStep(int row, const std::string& line);
-  // Every selected row, each with its mail body file.
-  void RemoveSelected();
+  // Every selected row. With MailFiles::Delete each Send Message row takes
+  // its body file with it, unless a row that stays still names that file (a
+  // pasted copy). Cut keeps the files: its lines are on the clipboard to be
+  // pasted back.
+  enum class MailFiles { Delete, Keep };
+  void RemoveSelected(MailFiles mail_files = MailFiles::Delete);
   // Every row; mail body files stay.
   void RemoveAll();
   // Each selected row trades places with the one above (below); nothing

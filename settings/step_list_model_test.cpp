@@ -253,6 +253,32 @@ TEST(StepListModel, RemoveDeletesTheMailBodyFileAndRemoveAllDoesNot) {
   EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
+TEST(StepListModel, BodyFilesStayWhileStillNeeded) {
+  const std::string dir = testing::MakeTempDir();
+  const std::string body = dir + "20260101101010125";
+  testing::WriteFile(body, "Hello\r\n");
+  const std::string smtp = "SMTP: \"mail\",\"me@x\",\"you@x\",\"\",\"Hi\",\"" + body + "\"";
+
+  // A pasted copy still sends this body: removing the original keeps it,
+  // removing the last row that names it deletes it.
+  StepListModel copies = Model({smtp, "A", smtp}, {0});
+  copies.RemoveSelected();
+  EXPECT_TRUE(std::filesystem::exists(body));
+  copies.SetSelection({1});
+  copies.RemoveSelected();
+  EXPECT_FALSE(std::filesystem::exists(body));
+
+  // Cut keeps the body for the paste that follows.
+  testing::WriteFile(body, "Hello\r\n");
+  StepListModel cut = Model({"A", smtp}, {1});
+  const std::string text = cut.CopyText();
+  cut.RemoveSelected(StepListModel::MailFiles::Keep);
+  EXPECT_TRUE(std::filesystem::exists(body));
+  cut.SetSelection({0});
+  cut.Paste(text);
+  EXPECT_EQ(cut.Lines(), (std::vector<std::string>{smtp, "A"}));
+}
+
 TEST(StepListModel, MailFileIsTheSixthValueByItsFullPathOnly) {
   EXPECT_EQ(MailFileOfStep("SMTP: \"s\",\"f\",\"t\",\"\",\"x\",\"/d/123\""), "/d/123");
   EXPECT_EQ(MailFileOfStep("SMTP: \"s\",\"f\""), "0");

@@ -110,8 +110,10 @@ TEST_F(SpoolerWatch, ASessionWithoutASpoolerIsToldOnceAndNotLookedAtAgain) {
 TEST_F(SpoolerWatch, ChangesNotYetDeliveredAreDroppedWithTheWatch) {
   shared->answers = {Jobs({}, 1), Jobs({"a-2"}, 2)};
   auto watch = Start();
-  while (main_thread.PendingCount() == 0)
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (main_thread.PendingCount() == 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(main_thread.PendingCount(), 1u);
   watch.reset();
   main_thread.RunPending();
   EXPECT_EQ(changes, 0);

@@ -20,6 +20,16 @@ using ::testing::ElementsAre;
 using ::testing::Optional;
 using namespace std::chrono_literals;
 
+// Polls `done` for up to 20 s: on a busy machine the server, the window
+// manager and the test client are all slow.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return done();
+}
+
 class X11DesktopTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -185,7 +195,7 @@ TEST_F(X11DesktopTest, HotkeysReachTheMainThreadUntilUnregistered) {
     desktop_->KeyUp(vk::Control);
   };
   press_ctrl_alt_a();
-  for (int i = 0; i < 200 && pressed.empty(); ++i)
+  for (int i = 0; i < 2000 && pressed.empty(); ++i)
     main_thread.WaitAndRunPending(10ms);
   EXPECT_THAT(pressed, ElementsAre(7));
 
@@ -206,9 +216,10 @@ TEST_F(X11DesktopTest, AHotkeyHeldByAnotherProgramFailsToRegister) {
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error(), "another program holds the combination");
   }
-  // Its grab is gone with its connection.
-  std::this_thread::sleep_for(50ms);
-  EXPECT_TRUE(desktop_->RegisterHotKey(1, {true, false, false}, 'B'));
+  // Its grab is gone with its connection, once the server has seen it go.
+  EXPECT_TRUE(Eventually([&] {
+    return desktop_->RegisterHotKey(1, {true, false, false}, 'B').ok();
+  }));
   desktop_->UnregisterHotKey(1);
 }
 
@@ -232,18 +243,16 @@ TEST_F(X11DesktopTest, AScreenSizeChangeIsReported) {
 TEST_F(X11DesktopTest, AStartedProgramsFirstWindowTakesTheStateAskedFor) {
   desktop_->ApplyWindowState(client_->Pid(), WindowState::Hidden);
   Run("open a Started Later");
-  std::optional<DesktopWindow> window;
-  for (int i = 0; i < 100; ++i) {
-    window = desktop_->FindWindow("Started Later");
-    if (window && !window->visible) break;
-    std::this_thread::sleep_for(20ms);
-  }
-  ASSERT_TRUE(window);
-  EXPECT_FALSE(window->visible);
+  EXPECT_TRUE(Eventually([&] {
+    std::optional<DesktopWindow> window = desktop_->FindWindow("Started Later");
+    return window && !window->visible;
+  }));
   // Only the first window: the next one of that process stays as it is.
   Run("open b Second Window");
   std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(desktop_->FindWindow("Second Window")->visible);
+  std::optional<DesktopWindow> second = desktop_->FindWindow("Second Window");
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->visible);
 }
 
 class X11DesktopWithManagerTest : public X11DesktopTest {
@@ -270,8 +279,7 @@ TEST_F(X11DesktopWithManagerTest, FocusGoesThroughTheWindowManager) {
     std::optional<DesktopWindow> window = desktop_->FindWindow(title);
     return window && window->visible;
   };
-  for (int i = 0; i < 250 && !(shown("First") && shown("Second")); ++i)
-    std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(Eventually([&] { return shown("First") && shown("Second"); }));
   hidden = desktop_->FindWindow("hidden");
   ASSERT_TRUE(hidden);
   EXPECT_FALSE(hidden->visible);
@@ -281,15 +289,6 @@ TEST_F(X11DesktopWithManagerTest, FocusGoesThroughTheWindowManager) {
   EXPECT_EQ(client_->TypedText(1), "x");
   EXPECT_TRUE(desktop_->SetForegroundWindow(client_->Handle("b")));
   EXPECT_FALSE(desktop_->SetForegroundWindow(client_->Handle("h")));
-}
-
-// Polls `done` for up to 20 s: a window manager on a busy machine is slow.
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return done();
 }
 
 TEST_F(X11DesktopWithManagerTest, StartedWindowsTakeTheirStateThroughTheWindowManager) {

@@ -57,11 +57,11 @@ class XTestClient {
   std::vector<std::string> Keys() const;
   // Waits until at least `count` presses are recorded (or the time is up).
   std::vector<std::string> WaitForKeys(std::size_t count,
-                                       std::chrono::milliseconds limit = std::chrono::seconds(5));
+                                       std::chrono::milliseconds limit = std::chrono::seconds(20));
   // The text typed, in order (modifier and control keys type nothing),
   // once it holds `characters` characters or the time is up.
   std::string TypedText(std::size_t characters,
-                        std::chrono::milliseconds limit = std::chrono::seconds(5));
+                        std::chrono::milliseconds limit = std::chrono::seconds(20));
   void ClearKeys();
   pid_t Pid() const { return pid_; }
 

@@ -19,7 +19,11 @@ std::string MailFileOfStep(std::string_view line) {
 }
 
 void DeleteMailFileOfStep(std::string_view line) {
-  const std::filesystem::path file = MailFileOfStep(line);
+  DeleteMailFile(MailFileOfStep(line));
+}
+
+void DeleteMailFile(const std::string& name) {
+  const std::filesystem::path file = name;
   // The editor always writes a full path; a relative name would be looked up
   // wherever this program happens to run, so it is never deleted.
   if (file.empty() || !file.is_absolute()) return;

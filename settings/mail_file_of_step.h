@@ -13,8 +13,10 @@ namespace rv {
 // the interpreter reads it); empty for every other line, comments included.
 std::string MailFileOfStep(std::string_view line);
 
-// Deletes MailFileOfStep(line) when it names an existing file by its full
-// path. A file that cannot be deleted is left in place without a word.
+// Deletes the body file when it names an existing file by its full path. A
+// file that cannot be deleted is left in place without a word.
+void DeleteMailFile(const std::string& file);
+// DeleteMailFile(MailFileOfStep(line)).
 void DeleteMailFileOfStep(std::string_view line);
 
 }  // namespace rv

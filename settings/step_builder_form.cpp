@@ -353,6 +353,7 @@ void TfrmStepBuilder::StoreSteps() {
   if (on_store_) on_store_(lines);
   task_->Steps = lines;
   task_->StepCount = static_cast<int32_t>(lines.size());
+  model_.DeleteRemovedMailFiles();
 }
 
 void TfrmStepBuilder::comOKClick() {

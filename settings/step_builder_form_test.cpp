@@ -278,23 +278,38 @@ TEST_F(StepBuilderDialog, KeysAndPopupCopyCutPasteAndRemove) {
   EXPECT_TRUE(task.Steps.empty());
 }
 
-TEST_F(StepBuilderDialog, CutKeepsTheMailBodyAndRemoveDeletesIt) {
+TEST_F(StepBuilderDialog, MailBodiesGoWhenTheRemovalIsStored) {
   const std::string body = dir + "20260101101010126";
   testing::WriteFile(body, "Hello\r\n");
   const std::string smtp = "SMTP: \"m\",\"a@x\",\"b@x\",\"\",\"Hi\",\"" + body + "\"";
-  Edit({smtp, "A: 1"}, [&] {
+  const std::vector<std::string> steps = {smtp, "A: 1"};
+
+  // Removed, then cancelled: the task keeps its step and the step its body.
+  messages.Script({MessageButton::No});
+  Edit(steps, [&] {
+    form->SelectRows({0});
+    form->comDeleteStepClick();
+    form->comCancelClick();
+  });
+  EXPECT_EQ(task.Steps, steps);
+  EXPECT_TRUE(std::filesystem::exists(body));
+
+  // Cut and pasted back keeps it; removed and stored deletes it.
+  Edit(steps, [&] {
     form->SelectRows({0});
     QTest::keyClick(form->lstSteps, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_TRUE(std::filesystem::exists(body));
     form->SelectRows({0});
     QTest::keyClick(form->lstSteps, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{smtp, "A: 1"}));
+    form->comApplyClick();
+    EXPECT_TRUE(std::filesystem::exists(body));
     form->SelectRows({0});
     form->comDeleteStepClick();
-    EXPECT_FALSE(std::filesystem::exists(body));
+    EXPECT_TRUE(std::filesystem::exists(body));
     form->comOKClick();
   });
   EXPECT_EQ(task.Steps, (std::vector<std::string>{"A: 1"}));
+  EXPECT_FALSE(std::filesystem::exists(body));
 }
 
 TEST_F(StepBuilderDialog, TestSendsTheChosenLinesToTheLauncher) {

@@ -23,6 +23,7 @@ MessageRequest IllegalBlock(std::string text) {
 void StepListModel::Load(const std::vector<std::string>& steps,
                          const std::vector<std::string>& disabled, int32_t disabled_count) {
   rows_.clear();
+  removed_mail_files_.clear();
   for (const std::string& line : steps)
     rows_.push_back(StepRow{line, true, false});
   const size_t listed = std::min(disabled.size(), static_cast<size_t>(std::max(disabled_count, 0)));
@@ -97,21 +98,25 @@ void StepListModel::ReplaceStep(int row, const std::string& line) {
 }
 
 void StepListModel::RemoveSelected(MailFiles mail_files) {
-  std::vector<std::string> removed;
   for (int row = FirstSelected(); row >= 0; row = FirstSelected()) {
-    removed.push_back(std::move(rows_[row].line));
+    if (mail_files == MailFiles::Delete) {
+      if (std::string file = MailFileOfStep(rows_[row].line); !file.empty()) {
+        removed_mail_files_.push_back(std::move(file));
+      }
+    }
     rows_.erase(rows_.begin() + row);
     ++revision_;
   }
-  if (mail_files == MailFiles::Keep) return;
-  for (const std::string& line : removed) {
-    const std::string file = MailFileOfStep(line);
-    if (file.empty()) continue;
+}
+
+void StepListModel::DeleteRemovedMailFiles() {
+  for (const std::string& file : removed_mail_files_) {
     const bool still_named = std::any_of(rows_.begin(), rows_.end(), [&](const StepRow& row) {
       return MailFileOfStep(row.line) == file;
     });
-    if (!still_named) DeleteMailFileOfStep(line);
+    if (!still_named) DeleteMailFile(file);
   }
+  removed_mail_files_.clear();
 }
 
 void StepListModel::RemoveAll() {

@@ -55,12 +55,15 @@ class StepListModel {
   void AddStep(const std::string& line);
   // The line of `row` replaced, its check state kept.
   void ReplaceStep(int row, const std::string& line);
-  // Every selected row. With MailFiles::Delete each Send Message row takes
-  // its body file with it, unless a row that stays still names that file (a
-  // pasted copy). Cut keeps the files: its lines are on the clipboard to be
-  // pasted back.
+  // Every selected row. With MailFiles::Delete the body files of removed
+  // Send Message rows go once the change is stored (DeleteRemovedMailFiles):
+  // a cancelled builder leaves the task with its steps and their bodies.
+  // Cut keeps the files: its lines are on the clipboard to be pasted back.
   enum class MailFiles { Delete, Keep };
   void RemoveSelected(MailFiles mail_files = MailFiles::Delete);
+  // Deletes the body files of the rows removed so far, except those a row
+  // of the list still names (a pasted copy, a line pasted back).
+  void DeleteRemovedMailFiles();
   // Every row; mail body files stay.
   void RemoveAll();
   // Each selected row trades places with the one above (below); nothing
@@ -95,6 +98,7 @@ class StepListModel {
 
   std::vector<StepRow> rows_;
   uint64_t revision_ = 0;
+  std::vector<std::string> removed_mail_files_;
 };
 
 }  // namespace rv

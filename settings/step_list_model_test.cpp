@@ -242,6 +242,9 @@ TEST(StepListModel, RemoveDeletesTheMailBodyFileAndRemoveAllDoesNot) {
   StepListModel model = Model({"A", smtp, commas, comment, "B"}, {1, 2, 3});
   model.RemoveSelected();
   EXPECT_EQ(model.Lines(), (std::vector<std::string>{"A", "B"}));
+  // Until the change is stored the files stay.
+  EXPECT_TRUE(std::filesystem::exists(body));
+  model.DeleteRemovedMailFiles();
   EXPECT_FALSE(std::filesystem::exists(body));
   EXPECT_FALSE(std::filesystem::exists(body2));
   EXPECT_TRUE(std::filesystem::exists(unrelated));
@@ -249,6 +252,7 @@ TEST(StepListModel, RemoveDeletesTheMailBodyFileAndRemoveAllDoesNot) {
   StepListModel all =
       Model({"SMTP: \"mail\",\"me@x\",\"you@x\",\"\",\"Hi\",\"" + kept + "\"", "A"});
   all.RemoveAll();
+  all.DeleteRemovedMailFiles();
   EXPECT_EQ(all.Count(), 0);
   EXPECT_TRUE(std::filesystem::exists(kept));
 }
@@ -263,20 +267,36 @@ TEST(StepListModel, BodyFilesStayWhileStillNeeded) {
   // removing the last row that names it deletes it.
   StepListModel copies = Model({smtp, "A", smtp}, {0});
   copies.RemoveSelected();
+  copies.DeleteRemovedMailFiles();
   EXPECT_TRUE(std::filesystem::exists(body));
   copies.SetSelection({1});
   copies.RemoveSelected();
+  copies.DeleteRemovedMailFiles();
   EXPECT_FALSE(std::filesystem::exists(body));
 
-  // Cut keeps the body for the paste that follows.
+  // Cut keeps the body for the paste that follows, and so does a removed
+  // line pasted back before storing.
   testing::WriteFile(body, "Hello\r\n");
   StepListModel cut = Model({"A", smtp}, {1});
   const std::string text = cut.CopyText();
   cut.RemoveSelected(StepListModel::MailFiles::Keep);
+  cut.DeleteRemovedMailFiles();
   EXPECT_TRUE(std::filesystem::exists(body));
   cut.SetSelection({0});
   cut.Paste(text);
   EXPECT_EQ(cut.Lines(), (std::vector<std::string>{smtp, "A"}));
+  cut.SetSelection({0});
+  cut.RemoveSelected();
+  cut.Paste(text);
+  cut.DeleteRemovedMailFiles();
+  EXPECT_TRUE(std::filesystem::exists(body));
+
+  // Loading another task forgets what the last one removed.
+  cut.SetSelection({1});
+  cut.RemoveSelected();
+  cut.Load({"A"}, {}, 0);
+  cut.DeleteRemovedMailFiles();
+  EXPECT_TRUE(std::filesystem::exists(body));
 }
 
 TEST(StepListModel, MailFileIsTheSixthValueByItsFullPathOnly) {

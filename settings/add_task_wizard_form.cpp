@@ -253,6 +253,12 @@ void TfrmAddTaskWizard::BuildPages() {
 }
 
 void TfrmAddTaskWizard::Execute(bool modal) {
+  if (!isVisible()) {
+    // The wizard was reset when it last closed, maybe long ago.
+    const TDateTime now = services_.clock->Now();
+    dtpFirstDate->setDate(QDateOf(now));
+    dtpFirstTime->setTime(QTimeOf(now));
+  }
   if (modal) {
     show_modal();
   } else {

@@ -154,6 +154,12 @@ TEST_F(AddTaskWizard, SummaryShowsNoneOrTheScheduleAndTriggers) {
   EXPECT_EQ(wizard->lblSummaryFrequency->text(), "Every day");
   EXPECT_EQ(wizard->lblSummaryFirstDate->text(), "12/14/2026");
   EXPECT_EQ(wizard->lblSummaryFirstTime->text(), "9:15:30 AM");
+  // Opened later, it starts from the time it is opened.
+  wizard->comCancel->click();
+  clock.Set(EncodeDateTime({{2026, 12, 15}, {18, 0, 0, 0}}));
+  wizard->Execute(false);
+  EXPECT_EQ(wizard->dtpFirstDate->date(), QDate(2026, 12, 15));
+  EXPECT_EQ(wizard->dtpFirstTime->time(), QTime(18, 0, 0));
   EXPECT_EQ(wizard->lblSummaryTriggers->text(), "Scheduled, Windows Events, Hotkey");
   EXPECT_EQ(wizard->lblSummaryEvents[0]->text(), "Time change");
   EXPECT_EQ(wizard->lblSummaryEvents[1]->text(), "N/A");

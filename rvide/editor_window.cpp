@@ -166,8 +166,8 @@ void EditorWindow::ShowError(const std::string& text, const std::string& caption
   services_.messages->Ask(request);
 }
 
-void EditorWindow::NewScript() {
-  file_.clear();
+void EditorWindow::NewScript(const std::string& path) {
+  file_ = path;
   crlf_ = false;
   editor_->setPlainText(kNewScript);
   editor_->GoToLine(2);
@@ -176,6 +176,7 @@ void EditorWindow::NewScript() {
   editor_->document()->setModified(false);
   output_->clear();
   UpdateTitle();
+  if (!path.empty()) Report("New script " + QString::fromStdString(path));
 }
 
 bool EditorWindow::MaybeSave() {

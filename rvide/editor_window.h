@@ -45,7 +45,8 @@ class EditorWindow final : public QMainWindow {
   explicit EditorWindow(EditorServices services, QWidget* parent = nullptr);
   ~EditorWindow() override;
 
-  void NewScript();
+  // A new script; with `path`, Save writes it there (rvide NEW.bas).
+  void NewScript(const std::string& path = {});
   // Asks first when the current script has unsaved changes. False when the
   // user cancels or the file cannot be read (the message says why).
   bool OpenFile(const std::string& path);

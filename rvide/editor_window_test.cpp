@@ -92,6 +92,16 @@ TEST_F(Editor, SaveAsAndOpenRoundTripKeepsTextLineEndsAndRecentFiles) {
   EXPECT_TRUE(messages.asked.empty());
 }
 
+TEST_F(Editor, ANewScriptGivenANameIsSavedThereWithoutAsking) {
+  EditorWindow window(Services());
+  window.NewScript(dir + "new.bas");
+  window.Editor()->insertPlainText("Print 1");
+  ASSERT_TRUE(window.Save());
+  EXPECT_TRUE(ReadFile(dir + "new.bas").starts_with("Sub Main\n    Print 1\nEnd Sub\n"))
+      << ReadFile(dir + "new.bas");
+  EXPECT_EQ(window.windowTitle(), "new.bas[*] - Runvane Script Editor");
+}
+
 TEST_F(Editor, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
   WriteFile(dir + "other.bas", "Sub Main\nEnd Sub\n");
   EditorWindow window(Services());

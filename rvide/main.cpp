@@ -62,7 +62,15 @@ int main(int argc, char** argv) {
 
   rv::ide::EditorWindow editor(std::move(services));
   window = &editor;
-  if (args.size() == 2) editor.OpenFile(QFileInfo(args[1]).absoluteFilePath().toStdString());
+  if (args.size() == 2) {
+    const QFileInfo file(args[1]);
+    // A name that is not there yet is a new script to be saved under it.
+    if (file.exists()) {
+      editor.OpenFile(file.absoluteFilePath().toStdString());
+    } else {
+      editor.NewScript(file.absoluteFilePath().toStdString());
+    }
+  }
   editor.show();
   return QApplication::exec();
 }

@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
     services.dispatcher = &dispatcher;
     services.program_directory = rv::paths::ExecutableDirectory();
     services.help_directory = rv::ProgramFiles::ForThisProgram().HelpDirectory();
-    // The task dialogs need the main window, which needs a way to show them.
-    std::unique_ptr<rv::TfrmProperties> properties;
-    std::unique_ptr<rv::TfrmAddTaskWizard> wizard;
+    // The task dialogs need the main window, which needs a way to show them;
+    // they belong to the main window (Qt parents), so they stay above it.
+    rv::TfrmProperties* properties = nullptr;
+    rv::TfrmAddTaskWizard* wizard = nullptr;
     services.show_properties = [&properties](std::shared_ptr<rv::RVTask> task) {
       if (properties) properties->ShowTaskProperties(task);
     };
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
     dialog_services.layout = &layout;
     dialog_services.window_titles = rv::SessionWindowTitles;
     dialog_services.steps_editor = nullptr;  // the step builder, once the program has one
-    properties = std::make_unique<rv::TfrmProperties>(task_list_window, dialog_services);
-    wizard = std::make_unique<rv::TfrmAddTaskWizard>(task_list_window, dialog_services);
+    properties = new rv::TfrmProperties(task_list_window, dialog_services, &form);
+    wizard = new rv::TfrmAddTaskWizard(task_list_window, dialog_services, &form);
     QObject::connect(&form, &rv::TfrmSettings::shutdownRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     if (!form.FormCreate()) return 0;

@@ -72,7 +72,7 @@ std::string KeyName(uint8_t key) {
 uint16_t HotkeyShortcut(const std::string& stored, const KeyboardLayout& layout) {
   const std::optional<HotkeyText> hotkey = ParseHotkeyText(stored);
   if (!hotkey) return 0;
-  const std::optional<KeyScan> scan = layout.VkKeyScan(hotkey->key);
+  const std::optional<LayoutKey> scan = layout.VkKeyScan(hotkey->key);
   if (!scan || scan->shift_state != 0) return 0;
   uint16_t shortcut = scan->virtual_key;
   if (hotkey->ctrl) shortcut |= ShortcutBits::Ctrl;

@@ -10,7 +10,7 @@
 
 namespace rv {
 
-struct KeyScan {
+struct LayoutKey {
   uint8_t virtual_key = 0;
   uint8_t shift_state = 0;
 };
@@ -19,14 +19,14 @@ class KeyboardLayout {
  public:
   virtual ~KeyboardLayout() = default;
   // Nothing when no key of the layout types `character`.
-  virtual std::optional<KeyScan> VkKeyScan(char character) const = 0;
+  virtual std::optional<LayoutKey> VkKeyScan(char character) const = 0;
 };
 
 // The US layout, the reference the stored hotkeys were written against; the
 // desktop layer may offer the layout of the running session instead.
 class UsKeyboardLayout final : public KeyboardLayout {
  public:
-  std::optional<KeyScan> VkKeyScan(char character) const override;
+  std::optional<LayoutKey> VkKeyScan(char character) const override;
 };
 
 }  // namespace rv

@@ -13,9 +13,13 @@
 #include <iostream>
 
 #include "platform/dde_client.h"
+#include "platform/desktop/system_desktop.h"
+#include "platform/journal/system_journal_control.h"
 #include "platform/named_mutex.h"
+#include "platform/network/nmcli_dial_up.h"
 #include "platform/paths.h"
 #include "platform/program_files.h"
+#include "platform/pulse_sound.h"
 #include "platform/qt/qt_dispatcher.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_timer.h"
@@ -23,10 +27,14 @@
 #include "settings/add_task_wizard_form.h"
 #include "settings/keyboard_layout.h"
 #include "settings/main_window_task_list.h"
+#include "settings/parameters_form.h"
 #include "settings/properties_form.h"
+#include "settings/qt_directory_dialog.h"
 #include "settings/qt_services.h"
+#include "settings/qt_text_clipboard.h"
 #include "settings/settings_application.h"
 #include "settings/settings_form.h"
+#include "settings/step_builder_form.h"
 #include "settings/task_dialog_services.h"
 #include "settings/window_titles.h"
 
@@ -87,7 +95,44 @@ int main(int argc, char** argv) {
     dialog_services.messages = &messages;
     dialog_services.layout = &layout;
     dialog_services.window_titles = rv::SessionWindowTitles;
-    dialog_services.steps_editor = nullptr;  // the step builder, once the program has one
+
+    // The step parameter editor and the step builder, made once and reused
+    // for every task, as the main window's children.
+    rv::QtDirectoryDialog directories;
+    rv::NmcliDialUp dial_up;
+    rv::PulseSound sound;
+    std::unique_ptr<rv::JournalControl> journal = rv::SystemJournalControlFactory().Create();
+    rv::QtTextClipboard clipboard;
+    rv::ParametersServices parameter_services;
+    parameter_services.messages = &messages;
+    parameter_services.dialogs = &dialogs;
+    parameter_services.directories = &directories;
+    parameter_services.starter = &starter;
+    parameter_services.desktop = &rv::SystemDesktop();
+    parameter_services.dial_up = &dial_up;
+    parameter_services.sound = &sound;
+    parameter_services.journal = journal.get();
+    parameter_services.main_thread = &dispatcher;
+    parameter_services.task_names = [&form] {
+      std::vector<std::string> names;
+      const rv::RVTaskList& tasks = form.Tasks();
+      for (int32_t i = 0; i < tasks.Count(); ++i)
+        names.push_back(tasks.Item(i)->TaskName);
+      return names;
+    };
+    parameter_services.program_directory = rv::paths::ExecutableDirectory();
+    parameter_services.help_directory = rv::ProgramFiles::ForThisProgram().HelpDirectory();
+    auto* parameters = new rv::TfrmParameters(parameter_services, &form);
+
+    rv::StepBuilderServices builder_services;
+    builder_services.messages = &messages;
+    builder_services.dde = &dde;
+    builder_services.starter = &starter;
+    builder_services.prefs = &form.Preferences();
+    builder_services.editor = parameters;
+    builder_services.clipboard = &clipboard;
+    builder_services.program_directory = rv::paths::ExecutableDirectory();
+    dialog_services.steps_editor = new rv::TfrmStepBuilder(builder_services, &form);
     properties = new rv::TfrmProperties(task_list_window, dialog_services, &form);
     wizard = new rv::TfrmAddTaskWizard(task_list_window, dialog_services, &form);
     QObject::connect(&form, &rv::TfrmSettings::shutdownRequested, &app, &QApplication::quit,

@@ -145,6 +145,10 @@ struct X11Desktop::Impl {
   // switch is seen within a step or two.
   std::vector<KeySym> keymap;
   int syms_per_code = 0;
+  // The keyboard group (layout) in use, read with the mapping: keys are
+  // looked up in it, so a second layout that is active types its own
+  // characters and a Latin letter not on it goes through a lent key.
+  int group = 0;
   SteadyClock::time_point keymap_read{};
   // Keycodes lent to characters the layout has no key for, by keysym.
   std::map<KeySym, KeyCode> lent;
@@ -293,9 +297,9 @@ struct X11Desktop::Impl {
     xcb_generic_error_t* error = nullptr;
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(lister, cookie, &error)) {
       out.type = reply->type;
-      out.bytes.assign(
-          static_cast<const char*>(xcb_get_property_value(reply)),
-          static_cast<std::size_t>(xcb_get_property_value_length(reply)) * (reply->format / 8));
+      // The length is already in bytes, whatever the property's format.
+      out.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply)));
       std::free(reply);
     }
     std::free(error);
@@ -421,6 +425,8 @@ struct X11Desktop::Impl {
     keymap.assign(syms, syms + (max_keycode - min_keycode + 1) * per);
     syms_per_code = per;
     XFree(syms);
+    XkbStateRec state{};
+    group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
     keymap_read = SteadyClock::now();
   }
 
@@ -429,10 +435,15 @@ struct X11Desktop::Impl {
     return keymap[static_cast<std::size_t>((keycode - min_keycode) * syms_per_code + index)];
   }
 
-  // The first-group keysyms of a key: plain and with Shift.
+  // The keysyms of a key in the group in use: plain and with Shift. The
+  // core mapping holds the first two groups as the first four keysyms; a key
+  // without symbols in the second group gives those of the first.
   std::pair<KeySym, KeySym> Levels(int keycode) {
-    KeySym plain = SymAt(keycode, 0);
-    KeySym shifted = SymAt(keycode, 1);
+    int first = group == 1 ? 2 : 0;
+    if (first != 0 && SymAt(keycode, first) == NoSymbol && SymAt(keycode, first + 1) == NoSymbol)
+      first = 0;
+    KeySym plain = SymAt(keycode, first);
+    KeySym shifted = SymAt(keycode, first + 1);
     if (shifted == NoSymbol) {
       KeySym lower = NoSymbol;
       KeySym upper = NoSymbol;

@@ -314,5 +314,37 @@ TEST_F(X11DesktopWithManagerTest, StartedWindowsTakeTheirStateThroughTheWindowMa
   EXPECT_TRUE(Eventually([&] { return !visible(); }));
 }
 
+TEST(X11DesktopLayouts, TheLayoutInUseDecidesTheKeyOfACharacter) {
+  // A server of its own: the layouts stay with it.
+  Result<std::unique_ptr<testing::XvfbServer>> server = testing::XvfbServer::Start();
+  if (!server) GTEST_SKIP() << server.error();
+  const std::string display = (*server)->Display();
+  // US first, Russian second and in use: a Latin letter is no key of the
+  // layout in use and goes through a lent key; a Cyrillic one is typed too.
+  if (Result<void> set = testing::SetKeyboardLayouts(display, "us,ru", 1); !set)
+    GTEST_SKIP() << set.error();
+  Result<std::unique_ptr<X11Desktop>> desktop = X11Desktop::Open(display);
+  ASSERT_TRUE(desktop) << desktop.error();
+  Result<std::unique_ptr<testing::XTestClient>> client = testing::XTestClient::Start(display);
+  ASSERT_TRUE(client) << client.error();
+  ASSERT_TRUE((*client)->Command("open a Layouts"));
+  ASSERT_TRUE((*desktop)->SetForegroundWindow((*client)->Handle("a")));
+
+  EXPECT_FALSE((*desktop)->VkKeyScan(U'a'));
+  for (char32_t c : {U'a', U'\u0444'}) {
+    std::optional<KeyScan> scan = (*desktop)->VkKeyScan(c);
+    if (scan) {
+      (*desktop)->KeyPress(scan->virtual_key);
+    } else {
+      ASSERT_TRUE((*desktop)->TypeUnmappedCharacter(c));
+    }
+  }
+  std::vector<std::string> keys = (*client)->WaitForKeys(2);
+  (*desktop)->RestoreKeyboardMapping();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].substr(0, keys[0].find(' ')), "a");
+  EXPECT_EQ((*client)->TypedText(2), "a\u0444");
+}
+
 }  // namespace
 }  // namespace rv

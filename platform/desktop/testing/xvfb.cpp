@@ -1,5 +1,6 @@
 #include "platform/desktop/testing/xvfb.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -268,6 +269,24 @@ std::vector<std::string> WindowStates(const std::string& display, unsigned long 
   if (data != nullptr) XFree(data);
   XCloseDisplay(other);
   return names;
+}
+
+Result<void> SetKeyboardLayouts(const std::string& display, const std::string& layouts,
+                                int active) {
+  if (!OnPath("setxkbmap")) return MakeError("setxkbmap is not installed");
+  const pid_t pid = SpawnOnDisplay(display, {"setxkbmap", "-layout", layouts});
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return MakeError("setxkbmap -layout " + layouts + " failed");
+  ::Display* other = XOpenDisplay(display.c_str());
+  if (other == nullptr) return MakeError("cannot open " + display);
+  XkbLockGroup(other, XkbUseCoreKbd, static_cast<unsigned>(active));
+  XSync(other, False);
+  XkbStateRec state{};
+  const bool locked = XkbGetState(other, XkbUseCoreKbd, &state) == Success && state.group == active;
+  XCloseDisplay(other);
+  if (!locked) return MakeError("the keyboard group did not change");
+  return {};
 }
 
 std::string DesktopTestProgram(const std::string& name) {

@@ -96,6 +96,10 @@ Result<bool> SwitchScreenSize(const std::string& display, std::chrono::milliseco
 // The names of the states a window manager gives `window` (_NET_WM_STATE).
 std::vector<std::string> WindowStates(const std::string& display, unsigned long window);
 
+// Gives the server's keyboard the layouts (setxkbmap's "-layout", e.g.
+// "us,ru") and makes group `active` (0 the first) the one in use.
+Result<void> SetKeyboardLayouts(const std::string& display, const std::string& layouts, int active);
+
 // The path of a program of the build (x_test_client).
 std::string DesktopTestProgram(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "platform/program_files.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -47,6 +48,9 @@ ProgramFiles::ProgramFiles(std::string executable_directory)
     : directory_(WithSlash(std::move(executable_directory))) {}
 
 std::string ProgramFiles::BuildTreeEntry(std::string_view name) const {
+  if (const char* use = std::getenv("RUNVANE_BUILD_TREE"); use && std::string_view(use) == "off") {
+    return {};
+  }
   fs::path folder = fs::path(directory_).parent_path();
   for (int level = 0; level <= kBuildTreeDepth && !folder.empty(); ++level) {
     std::ifstream list(folder / kBuildTreeList);

@@ -30,6 +30,7 @@ TEST(ProgramFiles, InstalledLayoutUnderAnyPrefix) {
 }
 
 TEST(ProgramFiles, BuildTreeListFindsProgramsInOtherFolders) {
+  testing::ScopedEnv use_the_list("RUNVANE_BUILD_TREE", "");
   const std::string tree = MakeTempDir("build");
   std::filesystem::create_directories(tree + "launcher/app");
   std::filesystem::create_directories(tree + "settings");
@@ -47,6 +48,10 @@ TEST(ProgramFiles, BuildTreeListFindsProgramsInOtherFolders) {
   // Listed but not built yet: the place beside the program.
   EXPECT_EQ(launcher.Program("rvide"), tree + "launcher/app/rvide");
   EXPECT_EQ(launcher.Program("unlisted"), tree + "launcher/app/unlisted");
+
+  // Tests run with the list off.
+  testing::ScopedEnv off("RUNVANE_BUILD_TREE", "off");
+  EXPECT_EQ(launcher.Program("settings"), tree + "launcher/app/settings");
 }
 
 }  // namespace

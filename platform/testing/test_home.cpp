@@ -31,6 +31,9 @@ void InitTestHome() {
   ::setenv("XDG_CONFIG_HOME", (home + "xdg-config").c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", (home + "xdg-run").c_str(), 1);
   ::mkdir((home + "xdg-run").c_str(), 0700);
+  // A program under test finds no siblings through the build tree, so a
+  // launcher that offers to start the task manager starts nothing real.
+  ::setenv("RUNVANE_BUILD_TREE", "off", 1);
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
   ::unsetenv("PULSE_SERVER");

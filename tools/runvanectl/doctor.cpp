@@ -261,6 +261,12 @@ void DiagnoseDisplay(const SessionFacts& f, Report& r) {
     extensions += name;
   }
   r.Ok("display", f.display_variable + (extensions.empty() ? "" : " (" + extensions + ")"));
+  if (!f.wayland_variable.empty() && r.NeededFor(Need::Display) != nullptr) {
+    r.Warn("wayland",
+           "a Wayland session: only programs running under XWayland can be found, focused "
+           "and typed into, and hotkeys work only while such a program has the focus",
+           "for tasks that drive other programs, log in to an X11 session");
+  }
   if (!f.display.xtest) {
     r.Missing(Need::Keystrokes, "keystrokes",
               "the display has no XTest extension: keystrokes and playback go nowhere",

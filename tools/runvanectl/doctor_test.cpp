@@ -150,15 +150,31 @@ TEST(DoctorDiagnosis, TaskFileThatCannotBeSavedIsAProblemAndOneOthersCanChangeAW
   EXPECT_EQ(verdicts, (std::vector<Verdict>{Verdict::Ok, Verdict::Problem, Verdict::Warning}));
 }
 
+TEST(DoctorDiagnosis, WaylandWithXWaylandWarnsOnlyTasksThatDriveWindows) {
+  SessionFacts facts = HealthyFacts();
+  facts.wayland_variable = "wayland-0";
+  {
+    const std::vector<Finding> findings = Diagnose(facts);
+    EXPECT_EQ(Find(findings, "wayland"), nullptr);
+  }
+  facts.needs[Need::Display] = {"Type"};
+  const std::vector<Finding> findings = Diagnose(facts);
+  const Finding* wayland = Find(findings, "wayland");
+  ASSERT_NE(wayland, nullptr);
+  EXPECT_EQ(wayland->verdict, Verdict::Warning);
+  EXPECT_NE(wayland->text.find("XWayland"), std::string::npos);
+}
+
 // The program itself.
 
 struct DoctorProgram : ::testing::Test {
   std::string home = testing::MakeTempDir("home");
   testing::ScopedEnv env{"RUNVANE_HOME", home.c_str()};
+  // The help and the library of the build tree count as installed here.
+  testing::ScopedEnv build_tree{"RUNVANE_BUILD_TREE", ""};
   std::string task_file = paths::DataDirectory() + "TASKS.RVD";
 
   ProgramResult Doctor(std::vector<std::string> env = {}) {
-    env.push_back("RUNVANE_HOME=" + home);
     return testing::RunProgram({testing::BuildDir() + "tools/runvanectl/runvanectl", "doctor"},
                                env);
   }

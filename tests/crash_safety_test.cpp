@@ -62,11 +62,19 @@ TEST(CrashSafety, KilledAtAnyMomentOfASaveLeavesTheOldOrTheNewFile) {
   const std::unique_ptr<RVTaskList> new_list = MakeList(path, 40, "New");
   const std::string old_text = SerializeTaskFile(*old_list);
   const std::string new_text = SerializeTaskFile(*new_list);
-  ASSERT_TRUE(old_list->SaveToFile());
+  // Kills land anywhere from before the first save to a few saves in, on a
+  // fast disk or a slow, loaded one.
+  const auto timing = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE((i % 2 ? old_list : new_list)->SaveToFile());
+  const auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - timing)
+                           .count() /
+                       4;
 
   constexpr int kKills = 1000;
   std::mt19937 random(20261213);
-  std::uniform_int_distribution<int> delay_us(0, 3000);
+  std::uniform_int_distribution<long> delay_us(0, 3 * save_us + 500);
   int saw_old = 0, saw_new = 0, killed_mid_save = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     const pid_t child = ::fork();

@@ -285,8 +285,15 @@ bool EditorWindow::SaveAs() {
 bool EditorWindow::Check() {
   editor_->ClearMark();
   const std::string name = file_.empty() ? std::string("Untitled") : file_;
+  std::string legacy;
+  if (!services_.legacy_code_file.empty() && services_.legacy_code_file != file_) {
+    std::ifstream in(services_.legacy_code_file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    legacy = text.str();
+  }
   const std::optional<ScriptProblem> problem =
-      CheckScript(editor_->toPlainText().toStdString(), name);
+      CheckScript(editor_->toPlainText().toStdString(), name, legacy, services_.legacy_code_file);
   if (!problem) {
     output_->setPlainText("No problems found in " + QString::fromStdString(DisplayName()) + ".");
     Report("No problems found.");

@@ -36,6 +36,9 @@ struct EditorServices {
   std::function<std::optional<std::string>(const std::string& current)> choose_save;
   std::string rvbasic;         // the full path of the program that runs scripts
   std::string help_directory;  // with a trailing slash
+  // The code shared by every script of a task (LEGACY.BAS), used by Check
+  // when the file exists.
+  std::string legacy_code_file;
 };
 
 class EditorWindow final : public QMainWindow {

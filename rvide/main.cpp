@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/linux_shell.h"
+#include "platform/paths.h"
 #include "platform/program_files.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/registry.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   services.shell = &shell;
   services.rvbasic = files.Program("rvbasic");
   services.help_directory = files.HelpDirectory();
+  services.legacy_code_file = rv::paths::DataDirectory() + "LEGACY.BAS";
   rv::ide::EditorWindow* window = nullptr;
   services.choose_open = [&](const std::string& current) -> std::optional<std::string> {
     const QString path = QFileDialog::getOpenFileName(

@@ -46,14 +46,26 @@ int LineOfMessage(std::string_view message, std::string_view file) {
   return static_cast<int>(line);
 }
 
-std::optional<ScriptProblem> CheckScript(std::string_view text, const std::string& name) {
-  Result<std::vector<script::Token>> tokens = script::Scan(text, name);
-  if (!tokens) return ProblemOf(tokens.error(), name);
-  Result<std::unique_ptr<script::Module>> module = script::Parse(std::move(*tokens), name);
-  if (!module) return ProblemOf(module.error(), name);
-
+std::optional<ScriptProblem> CheckScript(std::string_view text, const std::string& name,
+                                         std::string_view hidden_code,
+                                         const std::string& hidden_name) {
   std::vector<std::unique_ptr<script::Module>> modules;
-  modules.push_back(std::move(*module));
+  auto parse = [&](std::string_view source, const std::string& file) -> Result<void> {
+    Result<std::vector<script::Token>> tokens = script::Scan(source, file);
+    if (!tokens) return MakeError(tokens.error());
+    Result<std::unique_ptr<script::Module>> module = script::Parse(std::move(*tokens), file);
+    if (!module) return MakeError(module.error());
+    modules.push_back(std::move(*module));
+    return {};
+  };
+  // The shared code comes first, as when a task runs the script.
+  if (!hidden_code.empty()) {
+    if (Result<void> parsed = parse(hidden_code, hidden_name); !parsed) {
+      return ScriptProblem{0, parsed.error()};
+    }
+  }
+  if (Result<void> parsed = parse(text, name); !parsed) return ProblemOf(parsed.error(), name);
+
   ComPtr<script::ErrObject> err = MakeCom<script::ErrObject>();
   ComPtr<IDispatch> stand_in = MakeCom<AnyMembers>();
   script::ResolveContext context;

@@ -37,6 +37,18 @@ TEST(ScriptCheck, FindsTheFirstProblemWithItsLine) {
   }
 }
 
+TEST(ScriptCheck, SharedCodeIsKnownAndItsOwnProblemsNameIt) {
+  const std::string script = "Sub Main\n  Greet \"Ann\"\nEnd Sub\n";
+  EXPECT_TRUE(CheckScript(script, "a.bas"));
+  EXPECT_FALSE(CheckScript(script, "a.bas", "Sub Greet(n)\n  Print n\nEnd Sub\n"));
+
+  const std::optional<ScriptProblem> problem =
+      CheckScript(script, "a.bas", "Sub Greet(n)\n  If n Then\nEnd Sub\n", "/d/LEGACY.BAS");
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->line, 0);
+  EXPECT_TRUE(problem->message.starts_with("/d/LEGACY.BAS:3: ")) << problem->message;
+}
+
 TEST(ScriptCheck, LineOfMessageReadsOnlyMessagesAboutTheFile) {
   EXPECT_EQ(LineOfMessage("/a/b.bas:12: Division by zero", "/a/b.bas"), 12);
   EXPECT_EQ(LineOfMessage("/a/b.bas:0: cannot open", "/a/b.bas"), 0);

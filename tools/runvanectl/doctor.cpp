@@ -290,16 +290,7 @@ void DiagnoseDisplay(const SessionFacts& f, Report& r) {
   }
 }
 
-void DiagnoseFiles(const SessionFacts& f, Report& r) {
-  if (!f.store_error.empty()) {
-    r.Fail("store", f.store_path + " cannot be opened: " + f.store_error,
-           "make sure the folder is yours and writable");
-  } else if (!f.store_private) {
-    r.Warn("store", f.store_path + " can be changed by other users", "chmod go-w " + f.store_path);
-  } else {
-    r.Ok("store", f.store_path);
-  }
-
+void DiagnoseTaskFile(const SessionFacts& f, Report& r) {
   if (!f.task_file_error.empty()) {
     const bool missing = f.task_file_error.ends_with("does not exist");
     r.Fail("task file", f.task_file_error,
@@ -318,6 +309,19 @@ void DiagnoseFiles(const SessionFacts& f, Report& r) {
     r.Warn("task file", f.task_file + " can be changed by other users, who could add steps",
            "chmod go-w " + f.task_file);
   }
+}
+
+void DiagnoseFiles(const SessionFacts& f, Report& r) {
+  if (!f.store_error.empty()) {
+    r.Fail("store", f.store_path + " cannot be opened: " + f.store_error,
+           "make sure the folder is yours and writable");
+  } else if (!f.store_private) {
+    r.Warn("store", f.store_path + " can be changed by other users", "chmod go-w " + f.store_path);
+  } else {
+    r.Ok("store", f.store_path);
+  }
+
+  DiagnoseTaskFile(f, r);
 
   if (!f.log_error.empty()) {
     const std::string text = "the log " + f.log_file + " cannot be written: " + f.log_error;

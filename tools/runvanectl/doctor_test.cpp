@@ -197,6 +197,9 @@ TEST_F(DoctorProgram, MissingTaskFileFailsWithWhatToDoAndCreatesNothing) {
   EXPECT_NE(result.out.find("unused   display: no display (DISPLAY is not set)"), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("1 problem: "), std::string::npos);
+  // The rest is still examined.
+  EXPECT_NE(result.out.find("ok       log: " + home + "data/RUNVANE.LOG\n"), std::string::npos)
+      << result.out;
   struct stat info {};
   EXPECT_NE(::stat(task_file.c_str(), &info), 0);
 }

@@ -89,6 +89,13 @@ int main(int argc, char** argv) {
       if (wizard) wizard->Execute(modal);
     };
 
+    // What the step editors use; declared before the main window because the
+    // editors are its children and may still use them while it is destroyed.
+    rv::QtDirectoryDialog directories;
+    rv::NmcliDialUp dial_up;
+    rv::PulseSound sound;
+    std::unique_ptr<rv::JournalControl> journal = rv::SystemJournalControlFactory().Create();
+    rv::QtTextClipboard clipboard;
     rv::TfrmSettings form(std::move(services));
     rv::MainWindowTaskList task_list_window(form);
     rv::TaskDialogServices dialog_services;
@@ -98,11 +105,6 @@ int main(int argc, char** argv) {
 
     // The step parameter editor and the step builder, made once and reused
     // for every task, as the main window's children.
-    rv::QtDirectoryDialog directories;
-    rv::NmcliDialUp dial_up;
-    rv::PulseSound sound;
-    std::unique_ptr<rv::JournalControl> journal = rv::SystemJournalControlFactory().Create();
-    rv::QtTextClipboard clipboard;
     rv::ParametersServices parameter_services;
     parameter_services.messages = &messages;
     parameter_services.dialogs = &dialogs;

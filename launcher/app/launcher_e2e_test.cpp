@@ -280,9 +280,14 @@ TEST(LauncherProgramTest, KillStopsARunBetweenTwoSteps) {
   const int passes = CountOf(log, "Long::ENDLOOP: 100000000\n");
   EXPECT_LT(passes, 100000000);
   // The step that ran when the command came finished; nothing ran after.
-  const std::string before_end =
-      log.substr(0, log.rfind('\n', log.find("Long::Task \"Long\" Ended.")));
-  const std::string line_before_end = before_end.substr(before_end.rfind('\n') + 1);
+  // Lines of other sources (the session's event watches) may come between.
+  std::string before_end = log.substr(0, log.rfind('\n', log.find("Long::Task \"Long\" Ended.")));
+  std::string line_before_end = before_end.substr(before_end.rfind('\n') + 1);
+  while (line_before_end.find("Long::") == std::string::npos &&
+         before_end.find('\n') != std::string::npos) {
+    before_end.resize(before_end.rfind('\n'));
+    line_before_end = before_end.substr(before_end.rfind('\n') + 1);
+  }
   EXPECT_NE(line_before_end.find("Long::Step Okay"), std::string::npos) << line_before_end;
   const std::string tail = log.substr(log.find("Long::Task \"Long\" Ended."));
   EXPECT_EQ(CountOf(tail, "Long::ENDLOOP"), 0);

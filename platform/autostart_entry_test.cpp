@@ -13,8 +13,15 @@ using testing::ReadFile;
 using testing::TestHome;
 using testing::WriteFile;
 
-TEST(AutostartEntry, LivesUnderRunvaneHomeInTests) {
+TEST(AutostartEntry, LivesInTheUsersAutostartFolderOrUnderRunvaneHome) {
   EXPECT_EQ(AutostartEntry::ForCurrentUser().Path(), TestHome() + "autostart/runvane.desktop");
+  const std::string config = testing::MakeTempDir("config");
+  testing::ScopedEnv no_home("RUNVANE_HOME", nullptr);
+  testing::ScopedEnv xdg("XDG_CONFIG_HOME", config.c_str());
+  EXPECT_EQ(AutostartEntry::ForCurrentUser().Path(), config + "autostart/runvane.desktop");
+  testing::ScopedEnv no_xdg("XDG_CONFIG_HOME", nullptr);
+  testing::ScopedEnv user("HOME", "/home/ann");
+  EXPECT_EQ(AutostartEntry::ForCurrentUser().Path(), "/home/ann/.config/autostart/runvane.desktop");
 }
 
 TEST(AutostartEntry, EnableWritesTheLauncherEntryAndDisableRemovesIt) {

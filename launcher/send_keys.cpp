@@ -185,6 +185,11 @@ void TypeCharacter(Desktop& desktop, char32_t c, bool keep_held_shift) {
 
 void SendKeystrokes(Desktop& desktop, const std::vector<KeyAction>& actions) {
   ModifierGuard guard(desktop);
+  std::u32string typed;
+  for (const KeyAction& action : actions)
+    if (action.kind == KeyAction::Kind::Type || action.kind == KeyAction::Kind::TypeInBraces)
+      typed += action.character;
+  desktop.LendKeysFor(typed);
   for (const KeyAction& action : actions) {
     switch (action.kind) {
       case KeyAction::Kind::Down:

@@ -91,6 +91,10 @@ class Desktop {
   // needs Shift; none when the layout has no such key (or needs more than
   // Shift for it).
   virtual std::optional<KeyScan> VkKeyScan(char32_t character) = 0;
+  // Before typing `characters`: lends spare keys to those the layout has no
+  // key for, all before the first key is typed, so a receiving window sees
+  // the keyboard change before any of the keys rather than between them.
+  virtual void LendKeysFor(std::u32string_view characters) { (void)characters; }
   // Types a character the layout has no key for, by lending it a spare key
   // for the moment. False when the desktop has none to lend.
   virtual bool TypeUnmappedCharacter(char32_t character) = 0;

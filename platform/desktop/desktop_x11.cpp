@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/desktop/virtual_key.h"
@@ -807,6 +808,19 @@ std::optional<KeyScan> X11Desktop::VkKeyScan(char32_t character) {
   int code = KeysymVirtualKey(impl_->Levels(keycode).first);
   if (code == 0 || impl_->CodeForVirtualKey(code) != keycode) code = vk::kLayoutKeyBase + keycode;
   return KeyScan{code, shift};
+}
+
+void X11Desktop::LendKeysFor(std::u32string_view characters) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->RefreshKeymapLocked(false);
+  std::set<KeySym> wanted;
+  for (char32_t c : characters) {
+    const KeySym keysym = CharacterKeysym(c);
+    if (keysym != NoSymbol && impl_->CodeFor(keysym) == 0) wanted.insert(keysym);
+  }
+  // When the spare keys run out, the rest are lent while typing.
+  for (KeySym keysym : wanted)
+    if (impl_->LendLocked(keysym) == 0) break;
 }
 
 bool X11Desktop::TypeUnmappedCharacter(char32_t character) {

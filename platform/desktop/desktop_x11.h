@@ -37,6 +37,7 @@ class X11Desktop final : public Desktop {
   void KeyDown(int virtual_key) override;
   void KeyUp(int virtual_key) override;
   std::optional<KeyScan> VkKeyScan(char32_t character) override;
+  void LendKeysFor(std::u32string_view characters) override;
   bool TypeUnmappedCharacter(char32_t character) override;
   void RestoreKeyboardMapping() override;
   bool ShiftDown() override;

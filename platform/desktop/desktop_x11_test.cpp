@@ -61,6 +61,7 @@ class X11DesktopTest : public ::testing::Test {
   // Types `text` the way SEND does: the layout's key, Shift when it needs it,
   // a lent key for the rest.
   void Type(const std::u32string& text) {
+    desktop_->LendKeysFor(text);
     for (char32_t c : text) {
       std::optional<KeyScan> scan = desktop_->VkKeyScan(c);
       if (!scan) {
@@ -138,7 +139,8 @@ TEST_F(X11DesktopTest, TypesWhatTheLayoutHasWithShiftAndWhatItLacksThroughALentK
   Type(text);
   // The test client may be slow on a busy machine: the lent keys stay until
   // it has read them all.
-  EXPECT_EQ(client_->TypedText(text.size()), "aZ9 ;:?{|~\u00e9\u20ac\u3042");
+  EXPECT_EQ(client_->TypedText(text.size()), "aZ9 ;:?{|~\u00e9\u20ac\u3042")
+      << ::testing::PrintToString(client_->Keys());
   desktop_->RestoreKeyboardMapping();
   // Shift was used for Z and released after it.
   std::vector<std::string> keys = client_->Keys();

@@ -150,6 +150,7 @@ TEST_F(AddTaskWizard, SummaryShowsNoneOrTheScheduleAndTriggers) {
   wizard->lstEvents->setCurrentRow(5);
   EXPECT_TRUE(wizard->lblDescription->text().startsWith("This event fires when a document"));
   wizard->lstEvents->item(0)->setCheckState(Qt::Checked);
+  wizard->lstEvents->item(4)->setCheckState(Qt::Checked);
   NextUntil(P::Summary);
   EXPECT_EQ(wizard->lblSummaryFrequency->text(), "Every day");
   EXPECT_EQ(wizard->lblSummaryFirstDate->text(), "12/14/2026");
@@ -162,7 +163,8 @@ TEST_F(AddTaskWizard, SummaryShowsNoneOrTheScheduleAndTriggers) {
   EXPECT_EQ(wizard->dtpFirstTime->time(), QTime(18, 0, 0));
   EXPECT_EQ(wizard->lblSummaryTriggers->text(), "Scheduled, Windows Events, Hotkey");
   EXPECT_EQ(wizard->lblSummaryEvents[0]->text(), "Time change");
-  EXPECT_EQ(wizard->lblSummaryEvents[1]->text(), "N/A");
+  EXPECT_EQ(wizard->lblSummaryEvents[1]->text(), "Palette change");
+  EXPECT_EQ(wizard->lblSummaryEvents[2]->text(), "N/A");
 }
 
 TEST_F(AddTaskWizard, FinishAppendsTheTaskWithEveryPageAndResets) {

@@ -66,26 +66,31 @@ std::optional<int> LateChoiceOfFlags(const std::array<LateChoice, N>& group, int
   return chosen;
 }
 
+// The wizard's event page shows `description` under the list; its summary
+// names each checked event by `summary`.
 struct EventChoice {
   const char* caption;
   int32_t bit;
   const char* description;
+  const char* summary;
 };
 inline constexpr std::array<EventChoice, 6> kEventChoices = {{
     {"Time Change", EventBits::TimeChange,
-     "This event fires when a change occurs to the system clock."},
+     "This event fires when a change occurs to the system clock.", "Time change"},
     {"Low Memory", EventBits::LowMemory,
      "This event fires when the system detects an excessive amount of swap file activity, "
-     "indicating that the system is low on resources."},
+     "indicating that the system is low on resources.",
+     "Low memory"},
     {"Device Change", EventBits::DeviceChange,
-     "This event fires when the a device on the system changes."},
+     "This event fires when the a device on the system changes.", "Device change"},
     {"Display Change", EventBits::DisplayChange,
-     "This event fires when the display settings are changed."},
+     "This event fires when the display settings are changed.", "Display change"},
     {"Palette Change", EventBits::PaletteChange,
-     "This event fires when changes to the Windows color scheme are made."},
+     "This event fires when changes to the Windows color scheme are made.", "Palette change"},
     {"Spooler Change", EventBits::SpoolerChange,
      "This event fires when a document is sent to a printer queue, or when a print job is "
-     "finished or removed from the printer queue."},
+     "finished or removed from the printer queue.",
+     "Spooler change"},
 }};
 
 // The count field's text as an interval: digits only, at least 1 and small

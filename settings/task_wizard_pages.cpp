@@ -84,8 +84,20 @@ WizardSummary BuildWizardSummary(const WizardChoices& choices, const RVTask& pen
     summary.first_date = FormatShortDate(pending.LaunchDateTime);
     summary.first_time = FormatLongTime(pending.LaunchDateTime);
   }
-  if (choices.windows_events && (choices.events & EventBits::TimeChange) != 0) {
-    summary.events[0] = "Time change";
+  if (choices.windows_events) {
+    std::vector<std::string> checked;
+    for (const EventChoice& event : kEventChoices) {
+      if ((choices.events & event.bit) != 0) checked.emplace_back(event.summary);
+    }
+    // The last line takes whatever does not fit one a line.
+    const size_t lines = summary.events.size();
+    for (size_t i = 0; i < checked.size(); ++i) {
+      if (i < lines) {
+        summary.events[i] = checked[i];
+      } else {
+        summary.events[lines - 1] += ", " + checked[i];
+      }
+    }
   }
   const std::pair<bool, const char*> names[] = {{choices.scheduled, "Scheduled"},
                                                 {choices.windows_events, "Windows Events"},

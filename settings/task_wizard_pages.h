@@ -66,6 +66,8 @@ struct WizardSummary {
   std::string first_date = "N/A";
   std::string first_time = "N/A";
   std::string triggers;
+  // The checked events in list order, one a line; the last line lists any
+  // beyond it, joined by ", ".
   std::array<std::string, 4> events{"N/A", "N/A", "N/A", "N/A"};
 };
 

@@ -103,7 +103,8 @@ TEST(WizardPages, SummaryNamesTheTriggersAndTheSchedule) {
   EXPECT_EQ(summary.frequency, "Every day");
   EXPECT_EQ(summary.first_date, "12/14/2026");
   EXPECT_EQ(summary.first_time, "5:05:09 PM");
-  EXPECT_EQ(summary.events, (std::array<std::string, 4>{"Time change", "N/A", "N/A", "N/A"}));
+  EXPECT_EQ(summary.events,
+            (std::array<std::string, 4>{"Time change", "Spooler change", "N/A", "N/A"}));
 
   choices.scheduled = false;
   choices.window_watcher = false;
@@ -111,7 +112,41 @@ TEST(WizardPages, SummaryNamesTheTriggersAndTheSchedule) {
   summary = BuildWizardSummary(choices, pending);
   EXPECT_EQ(summary.triggers, "Windows Events, Hotkey");
   EXPECT_EQ(summary.frequency, "N/A");
-  EXPECT_EQ(summary.events[0], "N/A");
+}
+
+TEST(WizardPages, SummaryListsTheCheckedEventsInOrderOneALine) {
+  using E = std::array<std::string, 4>;
+  const struct {
+    bool windows_events;
+    int32_t events;
+    E lines;
+  } cases[] = {
+      {true, 0, {"N/A", "N/A", "N/A", "N/A"}},
+      {true, EventBits::LowMemory, {"Low memory", "N/A", "N/A", "N/A"}},
+      {true,
+       EventBits::SpoolerChange | EventBits::TimeChange | EventBits::DeviceChange,
+       {"Time change", "Device change", "Spooler change", "N/A"}},
+      {true,
+       EventBits::LowMemory | EventBits::DeviceChange | EventBits::DisplayChange |
+           EventBits::PaletteChange,
+       {"Low memory", "Device change", "Display change", "Palette change"}},
+      {true,
+       EventBits::TimeChange | EventBits::LowMemory | EventBits::DeviceChange |
+           EventBits::DisplayChange | EventBits::PaletteChange | EventBits::SpoolerChange,
+       {"Time change", "Low memory", "Device change",
+        "Display change, Palette change, Spooler change"}},
+      // Left over from before the events trigger was unchecked.
+      {false, EventBits::LowMemory | EventBits::TimeChange, {"N/A", "N/A", "N/A", "N/A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "events " << c.events << ", on " << c.windows_events);
+    RVTask pending;
+    WizardChoices choices;
+    choices.windows_events = c.windows_events;
+    choices.events = c.events;
+    ApplyWizardPages(choices, pending);
+    EXPECT_EQ(BuildWizardSummary(choices, pending).events, c.lines);
+  }
 }
 
 }  // namespace

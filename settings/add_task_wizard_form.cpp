@@ -375,6 +375,8 @@ void TfrmAddTaskWizard::comCreateMacroClick() {
   pending_->TaskName = edtTaskName->text().toStdString();
   if (services_.steps_editor == nullptr || !services_.steps_editor->EditTaskSteps(*pending_)) {
     Warn("Could not open the step editor!", "Step editor error!");
+  } else {
+    removed_mail_files_.Add(services_.steps_editor->TakeRemovedMailFiles());
   }
   comNext->setFocus();
 }
@@ -402,6 +404,7 @@ void TfrmAddTaskWizard::Finish() {
                              "Task File Not Saved", MessageIcon::Error);
     return;
   }
+  removed_mail_files_.DeleteUnnamed(window_.Tasks());
   window_.RebuildRows();
   accept();
 }
@@ -416,6 +419,8 @@ void TfrmAddTaskWizard::Reset() {
   // A fresh pending task, so nothing of the last one (its hotkey or window
   // title among them) reaches the next.
   pending_ = std::make_unique<RVTask>(*services_.clock);
+  // A cancelled wizard saved nothing: every body stays.
+  removed_mail_files_.Clear();
   radOnce->setChecked(true);
   edtScalar->setText("1");
   edtScalar->setEnabled(false);

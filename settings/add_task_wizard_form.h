@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "settings/pending_mail_files.h"
 #include "settings/task_dialog_services.h"
 #include "settings/task_wizard_pages.h"
 
@@ -114,6 +115,8 @@ class TfrmAddTaskWizard final : public QDialog {
   TaskListWindow& window_;
   TaskDialogServices services_;
   std::unique_ptr<RVTask> pending_;
+  // Bodies of the steps the builder removed from the pending task.
+  PendingMailFiles removed_mail_files_;
   WizardPage page_ = WizardPage::Name;
   QStackedWidget* pages_ = nullptr;
   std::map<WizardPage, QWidget*> page_widgets_;

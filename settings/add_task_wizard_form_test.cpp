@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <filesystem>
 
 #include "common/store_keys.h"
 #include "settings/hotkey_edit.h"
@@ -295,6 +296,51 @@ TEST_F(AddTaskWizard, WindowWatcherFillsItsListWhenChecked) {
   EXPECT_TRUE(wizard->cboWindows->isEnabled());
   ASSERT_EQ(wizard->cboWindows->count(), 2);
   EXPECT_EQ(wizard->cboWindows->itemText(0), "editor");
+}
+
+// "Existing" sends a body that a removed step of the new task names too.
+struct AddTaskWizardMailBodies : AddTaskWizard {
+  std::string own = dir + "body-own";
+  std::string shared = dir + "body-shared";
+
+  void WriteTasks(RVTaskList& list) override {
+    AddTaskWizard::WriteTasks(list);
+    RVTask& existing = *list.FindByName("Existing");
+    existing.Steps = {testing::MailStep(shared)};
+    existing.StepCount = 1;
+    testing::WriteFile(own, "mine\r\n");
+    testing::WriteFile(shared, "ours\r\n");
+  }
+  // From the first page to the summary, creating the steps on the way.
+  void ToSummary(const std::string& name, bool create_steps) {
+    wizard->edtTaskName->setText(QString::fromStdString(name));
+    NextUntil(P::Steps);
+    if (create_steps) wizard->comCreateMacro->click();
+    NextUntil(P::Summary);
+  }
+};
+
+TEST_F(AddTaskWizardMailBodies, RemovedStepsLoseTheirBodiesOnlyOnceFinishSavedTheTask) {
+  steps_editor.steps = {"PAUSE: 1 seconds"};
+  steps_editor.removed_mail_files = {own, shared};
+  Open(&steps_editor);
+  ToSummary("Dropped", true);
+  wizard->comCancel->click();
+  // The cancelled removal is forgotten: the next task's Finish keeps it.
+  wizard->Execute(true);
+  ToSummary("Plain", false);
+  wizard->comNext->click();
+  ASSERT_FALSE(wizard->isVisible());
+  EXPECT_TRUE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(shared));
+
+  wizard->Execute(true);
+  ToSummary("Mailer", true);
+  wizard->comNext->click();
+  ASSERT_FALSE(wizard->isVisible());
+  EXPECT_EQ(Reread().FindByName("Mailer")->Steps, Strings{"PAUSE: 1 seconds"});
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(shared));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 // Send Message steps keep their body in a file of their own, written by the
 // step parameter editor. Removing such a step from the builder removes that
-// file with it.
+// file with it, once the task file is saved without the step.
 
 #include <string>
 #include <string_view>

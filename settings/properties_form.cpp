@@ -251,6 +251,8 @@ void TfrmProperties::SetStepView(const std::vector<std::string>& lines) {
 void TfrmProperties::ShowTaskProperties(const std::shared_ptr<RVTask>& task) {
   if (!task) return;
   events_loaded_ = false;
+  // The last task's unsaved step removals are dropped with its copy.
+  removed_mail_files_.Clear();
   task_ = std::make_unique<RVTask>(*services_.clock);
   RVTaskList::CopyTask(*task, *task_);
   original_name_ = task->TaskName;
@@ -400,7 +402,9 @@ void TfrmProperties::comEditTaskClick() {
       !services_.steps_editor->EditTaskSteps(
           *task_, [this](const std::vector<std::string>& lines) { SetStepView(lines); })) {
     Warn("Could not open the step editor!", "Step editor error!");
+    return;
   }
+  removed_mail_files_.Add(services_.steps_editor->TakeRemovedMailFiles());
 }
 
 void TfrmProperties::ShowRowTask(int row) {
@@ -512,6 +516,8 @@ bool TfrmProperties::ApplyTaskProperties() {
           "Task File Not Saved", MessageIcon::Error);
       return false;
   }
+  // The file no longer holds the removed steps; the list is what it holds.
+  removed_mail_files_.DeleteUnnamed(window_.Tasks());
   window_.RebuildRows();
   // The row search starts at the second row and wraps around.
   const int rows = window_.RowCount();

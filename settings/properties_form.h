@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/pending_mail_files.h"
 #include "settings/task_dialog_services.h"
 #include "settings/task_properties.h"
 
@@ -123,6 +124,8 @@ class TfrmProperties final : public QDialog {
   // The name the task had when the dialog was filled: how it is found again.
   std::string original_name_;
   std::vector<std::string> step_lines_;
+  // Bodies of the steps the builder removed from the working copy.
+  PendingMailFiles removed_mail_files_;
   bool events_loaded_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <filesystem>
 
 #include "common/store_keys.h"
 #include "settings/hotkey_edit.h"
@@ -423,6 +424,57 @@ TEST_F(PropertiesForm, DetailsAreLinesAndClearAllEmptiesThem) {
   dialog->comClear->click();
   dialog->comOK->click();
   EXPECT_EQ(Reread().FindByName("Backup")->DetailCount, 0);
+}
+
+// "Mail" sends two bodies; "alpha" sends a pasted copy of the second.
+struct PropertiesMailBodies : PropertiesForm {
+  std::string own = dir + "body-own";
+  std::string shared = dir + "body-shared";
+
+  void WriteTasks(RVTaskList& list) override {
+    PropertiesForm::WriteTasks(list);
+    RVTask& mail = *list.FindByName("Mail");
+    mail.Steps = {testing::MailStep(own), testing::MailStep(shared)};
+    mail.StepCount = 2;
+    RVTask& alpha = *list.FindByName("alpha");
+    alpha.Steps = {testing::MailStep(shared)};
+    alpha.StepCount = 1;
+    testing::WriteFile(own, "mine\r\n");
+    testing::WriteFile(shared, "ours\r\n");
+  }
+};
+
+TEST_F(PropertiesMailBodies, RemovedStepsLoseTheirBodiesOnlyOnceOkSavedTheFile) {
+  steps_editor.steps = {"PAUSE: 1 seconds"};
+  steps_editor.removed_mail_files = {own, shared};
+
+  // Cancel, and Next to another task, drop the removal with the other edits.
+  Open("Mail");
+  dialog->comEditTask->click();
+  dialog->comCancel->click();
+  Open("Mail");
+  dialog->comEditTask->click();
+  dialog->comNext->click();
+  ASSERT_EQ(dialog->edtTaskName->text(), "Backup");
+  dialog->comOK->click();
+  EXPECT_EQ(Reread().FindByName("Mail")->StepCount, 2);
+  EXPECT_TRUE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(shared));
+
+  // A busy file saves and deletes nothing; the OK that saves deletes the
+  // body no task names any more and keeps the one "alpha" still sends.
+  Open("Mail");
+  dialog->comEditTask->click();
+  ASSERT_TRUE(store->WriteInteger(Hive::CurrentUser, store_keys::kIpc, store_keys::kFileLocked, 1));
+  dialog->comOK->click();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(std::filesystem::exists(own));
+  ASSERT_TRUE(store->WriteInteger(Hive::CurrentUser, store_keys::kIpc, store_keys::kFileLocked, 0));
+  dialog->comOK->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(Reread().FindByName("Mail")->Steps, Strings{"PAUSE: 1 seconds"});
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(shared));
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ void TfrmStepBuilder::AddCommandNodes(QTreeWidgetItem* parent,
 bool TfrmStepBuilder::EditTaskSteps(RVTask& task, StepsStored on_store) {
   task_ = &task;
   on_store_ = std::move(on_store);
+  removed_mail_files_.clear();
   model_.Load(task.Steps, task.DisabledSteps, task.DisabledStepCount);
   stored_revision_ = model_.Revision();
   ShowRows();
@@ -183,6 +184,10 @@ bool TfrmStepBuilder::EditTaskSteps(RVTask& task, StepsStored on_store) {
   task_ = nullptr;
   on_store_ = {};
   return true;
+}
+
+std::vector<std::string> TfrmStepBuilder::TakeRemovedMailFiles() {
+  return std::exchange(removed_mail_files_, {});
 }
 
 void TfrmStepBuilder::ShowRows() {
@@ -353,7 +358,8 @@ void TfrmStepBuilder::StoreSteps() {
   if (on_store_) on_store_(lines);
   task_->Steps = lines;
   task_->StepCount = static_cast<int32_t>(lines.size());
-  model_.DeleteRemovedMailFiles();
+  for (std::string& file : model_.TakeRemovedMailFiles())
+    removed_mail_files_.push_back(std::move(file));
 }
 
 void TfrmStepBuilder::comOKClick() {

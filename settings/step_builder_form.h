@@ -73,6 +73,7 @@ class TfrmStepBuilder final : public QDialog, public TaskStepsEditor {
   // closed. OK and Apply store the lines into the task and hand them to
   // on_store.
   bool EditTaskSteps(RVTask& task, StepsStored on_store = {}) override;
+  std::vector<std::string> TakeRemovedMailFiles() override;
 
   // The handlers, as the buttons, menus and keys call them.
   void comToRightClick();
@@ -138,6 +139,8 @@ class TfrmStepBuilder final : public QDialog, public TaskStepsEditor {
   std::array<QIcon, StepImage::Count> images_;
   RVTask* task_ = nullptr;
   StepsStored on_store_;
+  // Body files of removed steps that storing took from the model.
+  std::vector<std::string> removed_mail_files_;
   uint64_t stored_revision_ = 0;
   bool filling_ = false;
   bool open_ = false;

@@ -278,13 +278,13 @@ TEST_F(StepBuilderDialog, KeysAndPopupCopyCutPasteAndRemove) {
   EXPECT_TRUE(task.Steps.empty());
 }
 
-TEST_F(StepBuilderDialog, MailBodiesGoWhenTheRemovalIsStored) {
+TEST_F(StepBuilderDialog, StoredRemovalsHandTheirMailBodiesToTheCaller) {
   const std::string body = dir + "20260101101010126";
   testing::WriteFile(body, "Hello\r\n");
   const std::string smtp = "SMTP: \"m\",\"a@x\",\"b@x\",\"\",\"Hi\",\"" + body + "\"";
   const std::vector<std::string> steps = {smtp, "A: 1"};
 
-  // Removed, then cancelled: the task keeps its step and the step its body.
+  // Removed, then cancelled: the task keeps its step, nothing is handed over.
   messages.Script({MessageButton::No});
   Edit(steps, [&] {
     form->SelectRows({0});
@@ -292,9 +292,10 @@ TEST_F(StepBuilderDialog, MailBodiesGoWhenTheRemovalIsStored) {
     form->comCancelClick();
   });
   EXPECT_EQ(task.Steps, steps);
-  EXPECT_TRUE(std::filesystem::exists(body));
+  EXPECT_TRUE(form->TakeRemovedMailFiles().empty());
 
-  // Cut and pasted back keeps it; removed and stored deletes it.
+  // Cut and pasted back keeps it; removed and stored hands it over. The task
+  // file still names it until the caller saves, so the file stays.
   Edit(steps, [&] {
     form->SelectRows({0});
     QTest::keyClick(form->lstSteps, Qt::Key_X, Qt::ControlModifier);
@@ -302,14 +303,14 @@ TEST_F(StepBuilderDialog, MailBodiesGoWhenTheRemovalIsStored) {
     QTest::keyClick(form->lstSteps, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{smtp, "A: 1"}));
     form->comApplyClick();
-    EXPECT_TRUE(std::filesystem::exists(body));
     form->SelectRows({0});
     form->comDeleteStepClick();
-    EXPECT_TRUE(std::filesystem::exists(body));
     form->comOKClick();
   });
   EXPECT_EQ(task.Steps, (std::vector<std::string>{"A: 1"}));
-  EXPECT_FALSE(std::filesystem::exists(body));
+  EXPECT_TRUE(std::filesystem::exists(body));
+  EXPECT_EQ(form->TakeRemovedMailFiles(), std::vector<std::string>{body});
+  EXPECT_TRUE(form->TakeRemovedMailFiles().empty());
 }
 
 TEST_F(StepBuilderDialog, TestSendsTheChosenLinesToTheLauncher) {

@@ -109,14 +109,16 @@ void StepListModel::RemoveSelected(MailFiles mail_files) {
   }
 }
 
-void StepListModel::DeleteRemovedMailFiles() {
-  for (const std::string& file : removed_mail_files_) {
+std::vector<std::string> StepListModel::TakeRemovedMailFiles() {
+  std::vector<std::string> unnamed;
+  for (std::string& file : removed_mail_files_) {
     const bool still_named = std::any_of(rows_.begin(), rows_.end(), [&](const StepRow& row) {
       return MailFileOfStep(row.line) == file;
     });
-    if (!still_named) DeleteMailFile(file);
+    if (!still_named) unnamed.push_back(std::move(file));
   }
   removed_mail_files_.clear();
+  return unnamed;
 }
 
 void StepListModel::RemoveAll() {

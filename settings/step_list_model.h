@@ -56,14 +56,14 @@ class StepListModel {
   // The line of `row` replaced, its check state kept.
   void ReplaceStep(int row, const std::string& line);
   // Every selected row. With MailFiles::Delete the body files of removed
-  // Send Message rows go once the change is stored (DeleteRemovedMailFiles):
-  // a cancelled builder leaves the task with its steps and their bodies.
-  // Cut keeps the files: its lines are on the clipboard to be pasted back.
+  // Send Message rows are noted for TakeRemovedMailFiles: they may go only
+  // once the task file is saved without them. Cut keeps the files: its
+  // lines are on the clipboard to be pasted back.
   enum class MailFiles { Delete, Keep };
   void RemoveSelected(MailFiles mail_files = MailFiles::Delete);
-  // Deletes the body files of the rows removed so far, except those a row
-  // of the list still names (a pasted copy, a line pasted back).
-  void DeleteRemovedMailFiles();
+  // The body files of the rows removed so far, except those a row of the
+  // list still names (a pasted copy, a line pasted back); forgets them.
+  std::vector<std::string> TakeRemovedMailFiles();
   // Every row; mail body files stay.
   void RemoveAll();
   // Each selected row trades places with the one above (below); nothing

@@ -222,81 +222,66 @@ TEST(StepListModel, CopyTakesSelectedLinesWithCrLf) {
   EXPECT_EQ(model.CopyText(), "");
 }
 
-TEST(StepListModel, RemoveDeletesTheMailBodyFileAndRemoveAllDoesNot) {
+TEST(StepListModel, RemoveNotesTheMailBodyFileAndRemoveAllDoesNot) {
   const std::string dir = testing::MakeTempDir();
   const std::string body = dir + "20260101101010123";
-  const std::string kept = dir + "kept";
   const std::string unrelated = dir + "unrelated";
-  testing::WriteFile(body, "Hello\r\n");
-  testing::WriteFile(kept, "Hello\r\n");
-  testing::WriteFile(unrelated, "mine\r\n");
   const std::string smtp = "SMTP: \"mail\",\"me@x\",\"you@x\",\"\",\"Hi\",\"" + body + "\"";
   // A subject with a comma still names its own body file.
   const std::string body2 = dir + "20260101101010124";
-  testing::WriteFile(body2, "Hello\r\n");
   const std::string commas = "SMTP: \"mail\",\"me@x\",\"you@x\",\"\",\"a,b\",\"" + body2 + "\"";
   // Counting five commas in a line that merely mentions "SMTP: " would name
   // the unrelated file here.
   const std::string comment = "REM: \"note\",SMTP: a,b,c,d,\"" + unrelated + "\"";
+  testing::WriteFile(body, "Hello\r\n");
 
   StepListModel model = Model({"A", smtp, commas, comment, "B"}, {1, 2, 3});
   model.RemoveSelected();
   EXPECT_EQ(model.Lines(), (std::vector<std::string>{"A", "B"}));
-  // Until the change is stored the files stay.
+  EXPECT_EQ(model.TakeRemovedMailFiles(), (std::vector<std::string>{body, body2}));
+  EXPECT_TRUE(model.TakeRemovedMailFiles().empty());
+  // The task file may still name it: deleting is the saver's business.
   EXPECT_TRUE(std::filesystem::exists(body));
-  model.DeleteRemovedMailFiles();
-  EXPECT_FALSE(std::filesystem::exists(body));
-  EXPECT_FALSE(std::filesystem::exists(body2));
-  EXPECT_TRUE(std::filesystem::exists(unrelated));
 
-  StepListModel all =
-      Model({"SMTP: \"mail\",\"me@x\",\"you@x\",\"\",\"Hi\",\"" + kept + "\"", "A"});
+  StepListModel all = Model({smtp, "A"});
   all.RemoveAll();
-  all.DeleteRemovedMailFiles();
   EXPECT_EQ(all.Count(), 0);
-  EXPECT_TRUE(std::filesystem::exists(kept));
+  EXPECT_TRUE(all.TakeRemovedMailFiles().empty());
 }
 
-TEST(StepListModel, BodyFilesStayWhileStillNeeded) {
-  const std::string dir = testing::MakeTempDir();
-  const std::string body = dir + "20260101101010125";
-  testing::WriteFile(body, "Hello\r\n");
+TEST(StepListModel, RemovedBodiesLeaveOutThoseStillNeeded) {
+  const std::string body = testing::MakeTempDir() + "20260101101010125";
   const std::string smtp = "SMTP: \"mail\",\"me@x\",\"you@x\",\"\",\"Hi\",\"" + body + "\"";
+  using Files = std::vector<std::string>;
 
   // A pasted copy still sends this body: removing the original keeps it,
-  // removing the last row that names it deletes it.
+  // removing the last row that names it hands it over.
   StepListModel copies = Model({smtp, "A", smtp}, {0});
   copies.RemoveSelected();
-  copies.DeleteRemovedMailFiles();
-  EXPECT_TRUE(std::filesystem::exists(body));
+  EXPECT_EQ(copies.TakeRemovedMailFiles(), Files{});
   copies.SetSelection({1});
   copies.RemoveSelected();
-  copies.DeleteRemovedMailFiles();
-  EXPECT_FALSE(std::filesystem::exists(body));
+  EXPECT_EQ(copies.TakeRemovedMailFiles(), Files{body});
 
   // Cut keeps the body for the paste that follows, and so does a removed
   // line pasted back before storing.
-  testing::WriteFile(body, "Hello\r\n");
   StepListModel cut = Model({"A", smtp}, {1});
   const std::string text = cut.CopyText();
   cut.RemoveSelected(StepListModel::MailFiles::Keep);
-  cut.DeleteRemovedMailFiles();
-  EXPECT_TRUE(std::filesystem::exists(body));
+  EXPECT_EQ(cut.TakeRemovedMailFiles(), Files{});
   cut.SetSelection({0});
   cut.Paste(text);
-  EXPECT_EQ(cut.Lines(), (std::vector<std::string>{smtp, "A"}));
+  EXPECT_EQ(cut.Lines(), (Files{smtp, "A"}));
   cut.SetSelection({0});
   cut.RemoveSelected();
   cut.Paste(text);
-  cut.DeleteRemovedMailFiles();
-  EXPECT_TRUE(std::filesystem::exists(body));
+  EXPECT_EQ(cut.TakeRemovedMailFiles(), Files{});
 
   // Loading another task forgets what the last one removed.
   cut.SetSelection({1});
   cut.RemoveSelected();
   cut.Load({"A"}, {}, 0);
-  cut.DeleteRemovedMailFiles();
-  EXPECT_TRUE(std::filesystem::exists(body));
+  EXPECT_EQ(cut.TakeRemovedMailFiles(), Files{});
 }
 
 TEST(StepListModel, MailFileIsTheSixthValueByItsFullPathOnly) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/preferences.h"
@@ -48,15 +49,29 @@ class FakeStepsEditor final : public TaskStepsEditor {
     task.DisabledSteps = disabled;
     task.DisabledStepCount = static_cast<int32_t>(disabled.size());
     if (on_store) on_store(steps);
+    stored_removals_ = removed_mail_files;
     return true;
+  }
+  std::vector<std::string> TakeRemovedMailFiles() override {
+    return std::exchange(stored_removals_, {});
   }
 
   bool open = true;
   std::vector<std::string> steps;
   std::vector<std::string> disabled;
+  // The body files each store hands over, as if it removed their steps.
+  std::vector<std::string> removed_mail_files;
   int opened = 0;
   std::string seen_name;
+
+ private:
+  std::vector<std::string> stored_removals_;
 };
+
+// A Send Message step whose body is `body`.
+inline std::string MailStep(const std::string& body) {
+  return "SMTP: \"mail\",\"me@x\",\"you@x\",\"\",\"Hi\",\"" + body + "\"";
+}
 
 struct TaskDialogsFixture : ::testing::Test {
   QApplication& app = TestApplication();

@@ -20,6 +20,11 @@ class TaskStepsEditor {
 
   // Shows the builder modally for task; true when it closes.
   virtual bool EditTaskSteps(RVTask& task, StepsStored on_store = {}) = 0;
+  // The body files of the Send Message steps that the last EditTaskSteps
+  // removed and stored; forgets them. Storing changes only the task in
+  // memory, so the caller deletes them once it has saved the task file
+  // (see PendingMailFiles).
+  virtual std::vector<std::string> TakeRemovedMailFiles() = 0;
 };
 
 }  // namespace rv

@@ -98,7 +98,8 @@ class Desktop {
   // Types a character the layout has no key for, by lending it a spare key
   // for the moment. False when the desktop has none to lend.
   virtual bool TypeUnmappedCharacter(char32_t character) = 0;
-  // Gives back whatever TypeUnmappedCharacter lent; the end of every SEND.
+  // Gives back whatever was lent, a moment later (a window may still be
+  // working through the keys typed); the end of every SEND.
   virtual void RestoreKeyboardMapping() {}
   // Whether a Shift key is down now.
   virtual bool ShiftDown() = 0;

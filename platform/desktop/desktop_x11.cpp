@@ -153,6 +153,10 @@ struct X11Desktop::Impl {
   SteadyClock::time_point keymap_read{};
   // Keycodes lent to characters the layout has no key for, by keysym.
   std::map<KeySym, KeyCode> lent;
+  // When the event thread gives the lent keycodes back; max while typing.
+  // Set under the lock; the event thread reads it without, so that it never
+  // waits on a request of another thread unless the moment has come.
+  std::atomic<SteadyClock::time_point> restore_at{SteadyClock::time_point::max()};
 
   // ---- Events, on the event thread.
   std::mutex events_mutex;
@@ -484,19 +488,37 @@ struct X11Desktop::Impl {
       XChangeKeyboardMapping(display, code, 2, pair, 1);
       XSync(display, False);
       lent[keysym] = static_cast<KeyCode>(code);
+      restore_at = SteadyClock::time_point::max();
       RefreshKeymapLocked(true);
       return static_cast<KeyCode>(code);
     }
     return 0;
   }
 
+  // The window that receives the keys looks their keysyms up when it
+  // handles them, and one that refreshes its copy of the keyboard then sees
+  // the mapping of that moment: lent keys stay a while after the typing,
+  // for windows on a busy machine that are slow to get to them.
+  static constexpr std::chrono::seconds kLendHold{2};
+
+  // Gives the lent keycodes back a while from now, on the event thread.
+  void RestoreSoonLocked() {
+    if (lent.empty()) return;
+    restore_at = SteadyClock::now() + kLendHold;
+    Wake();
+  }
+
+  // Gives them back now, after a short grace for keys just typed.
   void RestoreLocked() {
     if (lent.empty()) return;
-    // The window that receives the keys looks its keysym up when it handles
-    // the event: give it a moment before the mapping goes away, also on a
-    // busy machine where that window is slow to get to it.
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    GiveBackLocked();
+  }
+
+  void GiveBackLocked() {
+    restore_at = SteadyClock::time_point::max();
+    if (lent.empty()) return;
     for (const auto& [sym, code] : lent) {
       KeySym none[2] = {NoSymbol, NoSymbol};
       XChangeKeyboardMapping(display, code, 2, none, 1);
@@ -693,7 +715,23 @@ struct X11Desktop::Impl {
         std::lock_guard lock(events_mutex);
         XFlush(events);
       }
-      ::poll(fds, 2, waiting_for_windows ? 100 : -1);
+      int timeout = waiting_for_windows ? 100 : -1;
+      if (const SteadyClock::time_point due = restore_at; due != SteadyClock::time_point::max()) {
+        std::unique_lock lock(mutex, std::try_to_lock);
+        // Busy typing or looking: try again shortly.
+        int left = 50;
+        if (lock.owns_lock()) {
+          const SteadyClock::time_point now = SteadyClock::now();
+          if (restore_at.load() <= now) GiveBackLocked();
+          const SteadyClock::time_point next = restore_at;
+          left = next == SteadyClock::time_point::max()
+                     ? -1
+                     : static_cast<int>(
+                           std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+        }
+        if (left >= 0) timeout = timeout < 0 ? left : std::min(timeout, left);
+      }
+      ::poll(fds, 2, timeout);
       if (fds[1].revents & POLLIN) {
         std::uint64_t count = 0;
         [[maybe_unused]] ssize_t n = ::read(wake_fd, &count, sizeof count);
@@ -843,7 +881,7 @@ bool X11Desktop::TypeUnmappedCharacter(char32_t character) {
 
 void X11Desktop::RestoreKeyboardMapping() {
   std::lock_guard lock(impl_->mutex);
-  impl_->RestoreLocked();
+  impl_->RestoreSoonLocked();
 }
 
 bool X11Desktop::ShiftDown() {

@@ -7,9 +7,9 @@
 // Top-level windows are the window manager's client list (_NET_CLIENT_LIST)
 // followed by titled children of the root that it does not list (withdrawn
 // windows, or every window when no manager runs). A character the layout has
-// no key for is typed by binding its keysym to an unused keycode until the
-// end of the step (RestoreKeyboardMapping), never by a key that types
-// nothing.
+// no key for is typed by binding its keysym to an unused keycode, given back
+// two seconds after the step's end (RestoreKeyboardMapping), never by a key
+// that types nothing.
 //
 // Two connections: one for requests from any thread, under a lock, and one
 // that a thread of the object's own reads for hotkeys and screen changes.

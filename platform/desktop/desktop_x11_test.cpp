@@ -150,7 +150,8 @@ TEST_F(X11DesktopTest, TypesWhatTheLayoutHasWithShiftAndWhatItLacksThroughALentK
   EXPECT_EQ(keys[2], "Z 1 Z");
   EXPECT_EQ(keys[3], "9 0 9");
 
-  // The lent keys are given back: the layout is as before.
+  // The lent keys are given back a moment later: the layout is as before.
+  EXPECT_TRUE(Eventually([&] { return !testing::KeyboardHasKeysym(server_->Display(), "U20AC"); }));
   EXPECT_FALSE(desktop_->VkKeyScan(U'\u20ac'));
   EXPECT_THAT(desktop_->VkKeyScan(U'a'), Optional(::testing::Field(&KeyScan::virtual_key, 'A')));
 }

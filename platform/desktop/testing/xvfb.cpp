@@ -289,6 +289,14 @@ Result<void> SetKeyboardLayouts(const std::string& display, const std::string& l
   return {};
 }
 
+bool KeyboardHasKeysym(const std::string& display, const std::string& name) {
+  ::Display* other = XOpenDisplay(display.c_str());
+  if (other == nullptr) return false;
+  const bool has = XKeysymToKeycode(other, XStringToKeysym(name.c_str())) != 0;
+  XCloseDisplay(other);
+  return has;
+}
+
 std::string DesktopTestProgram(const std::string& name) {
   return BuildDir() + "/platform/desktop/" + name;
 }

@@ -100,6 +100,10 @@ std::vector<std::string> WindowStates(const std::string& display, unsigned long 
 // "us,ru") and makes group `active` (0 the first) the one in use.
 Result<void> SetKeyboardLayouts(const std::string& display, const std::string& layouts, int active);
 
+// Whether a key of the server's keyboard gives the keysym named `name`
+// ("EuroSign", "U20AC"), as a client that connects now sees it.
+bool KeyboardHasKeysym(const std::string& display, const std::string& name);
+
 // The path of a program of the build (x_test_client).
 std::string DesktopTestProgram(const std::string& name);
 

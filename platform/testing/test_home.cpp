@@ -31,9 +31,6 @@ void InitTestHome() {
   ::setenv("XDG_CONFIG_HOME", (home + "xdg-config").c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", (home + "xdg-run").c_str(), 1);
   ::mkdir((home + "xdg-run").c_str(), 0700);
-  // A program under test finds no siblings through the build tree, so a
-  // launcher that offers to start the task manager starts nothing real.
-  ::setenv("RUNVANE_BUILD_TREE", "off", 1);
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
   ::unsetenv("PULSE_SERVER");
@@ -51,7 +48,10 @@ const std::string& TestHome() {
 }
 
 std::string MakeTempDir(const std::string& stem) {
-  std::string pattern = TestHome() + stem + "-XXXXXX";
+  // Benchmarks use the test helpers without a test home; never litter the
+  // working directory for them.
+  const std::string base = TestHome().empty() ? std::string("/tmp/rvt-") : TestHome();
+  std::string pattern = base + stem + "-XXXXXX";
   std::string buffer = pattern;
   if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   return buffer + "/";

@@ -12,8 +12,8 @@
 // A program run from the build tree finds the others through the file
 // "runvane-build-tree.txt" that the build writes at the top of the tree
 // (lines "name=path"); files beside the program itself always come first.
-// RUNVANE_BUILD_TREE=off turns that list off: the tests set it, so that a
-// program under test never starts the build's real sibling programs.
+// RUNVANE_BUILD_TREE=off turns that list off, for tests whose program under
+// test must not start the build's real sibling programs.
 
 #include <string>
 #include <string_view>

@@ -49,7 +49,7 @@ TEST(ProgramFiles, BuildTreeListFindsProgramsInOtherFolders) {
   EXPECT_EQ(launcher.Program("rvide"), tree + "launcher/app/rvide");
   EXPECT_EQ(launcher.Program("unlisted"), tree + "launcher/app/unlisted");
 
-  // Tests run with the list off.
+  // Switched off.
   testing::ScopedEnv off("RUNVANE_BUILD_TREE", "off");
   EXPECT_EQ(launcher.Program("settings"), tree + "launcher/app/settings");
 }

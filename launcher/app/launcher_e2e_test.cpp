@@ -358,6 +358,9 @@ TEST(LauncherProgramTest, WithoutAUsableTaskFileItSaysSoAndEnds) {
       // ...and as an invalid one when the settings name it.
       {"bad named file", "not a task file\r\n", true, invalid},
   };
+  // The answer is Yes without a display: the launcher would start the task
+  // manager of the build, which would wait for a task file for ever.
+  testing::ScopedEnv no_siblings("RUNVANE_BUILD_TREE", "off");
   for (const Row& row : rows) {
     LauncherHome home;
     RVPreferences preferences(&home.Store());

@@ -121,6 +121,18 @@ TEST_F(X11DesktopTest, FindsTopLevelWindowsByWholeTitleWithoutRegardToCaseAndByC
   EXPECT_FALSE(desktop_->FindWindow("Report - Editor"));
 }
 
+TEST_F(X11DesktopTest, ChildWindowsComeDepthFirstWithChildrenBeforeTheirParent) {
+  Run("open top Dialog");
+  Run("child first top First Pane");
+  Run("child inner first Inner Button");
+  Run("child second top Second Pane");
+  std::vector<std::string> titles;
+  for (const DesktopWindow& child : desktop_->ChildWindows(client_->Handle("top")))
+    titles.push_back(child.title);
+  EXPECT_THAT(titles, ElementsAre("Inner Button", "First Pane", "Second Pane"));
+  EXPECT_TRUE(desktop_->ChildWindows(0x7FFFFFF).empty());  // no such window
+}
+
 TEST_F(X11DesktopTest, FocusesAMappedWindowAndRefusesAHiddenOrMissingOne) {
   Run("open a First");
   Run("open b Second");

@@ -4,6 +4,7 @@
 //   class ID CLASS        sets the class of window ID (before or after open)
 //   hidden ID TITLE...    a window with that title, never mapped
 //   map ID / unmap ID / close ID / title ID TITLE...
+//   child ID PARENT TITLE...  a mapped child window of client window PARENT
 //   latin1 ID TITLE...    the title as an old client sets it: WM_NAME only,
 //                         in Latin-1 (the command's UTF-8 converted)
 //   handle ID             answers "ok <X window id>"
@@ -146,6 +147,18 @@ int main(int argc, char** argv) {
         windows.erase(id);
       } else if (command == "title" && windows.count(id)) {
         SetTitle(windows[id], RestOf(in));
+      } else if (command == "child") {
+        std::string parent;
+        in >> parent;
+        if (windows.count(parent)) {
+          const Window window =
+              XCreateSimpleWindow(display, windows[parent], 1, 1, 20, 20, 0, 0, 0xFFFFFF);
+          SetTitle(window, RestOf(in));
+          XMapWindow(display, window);
+          windows[id] = window;
+        } else {
+          answer = "error no window " + parent;
+        }
       } else if (command == "latin1" && windows.count(id)) {
         const std::string utf8 = RestOf(in);
         std::string latin1;

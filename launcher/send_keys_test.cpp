@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/desktop/fake_desktop.h"
 #include "platform/desktop/virtual_key.h"
 
@@ -64,6 +66,46 @@ TEST(SendKeys, ModifiersAreReleasedFirstAndLastWhateverTheTextLeavesDown) {
               ElementsAre(E{E::Up, vk::Shift}, E{E::Up, vk::Alt}, E{E::Up, vk::Control},
                           E{E::Down, vk::Control}, E{E::Down, vk::Alt}, E{E::Up, vk::Shift},
                           E{E::Up, vk::Alt}, E{E::Up, vk::Control}));
+}
+
+// The fake desktop, failing on the key that types `fail_on`.
+class FailingDesktop final : public Desktop {
+ public:
+  explicit FailingDesktop(int fail_on) : fail_on_(fail_on) {}
+  FakeDesktop keys;
+
+  bool HasDisplay() const override { return true; }
+  std::vector<DesktopWindow> TopLevelWindows() override { return {}; }
+  std::vector<DesktopWindow> ChildWindows(WindowHandle) override { return {}; }
+  bool SetForegroundWindow(WindowHandle) override { return false; }
+  void KeyDown(int virtual_key) override {
+    if (virtual_key == fail_on_) throw std::runtime_error("the display went away");
+    keys.KeyDown(virtual_key);
+  }
+  void KeyUp(int virtual_key) override { keys.KeyUp(virtual_key); }
+  std::optional<KeyScan> VkKeyScan(char32_t c) override { return keys.VkKeyScan(c); }
+  bool TypeUnmappedCharacter(char32_t c) override { return keys.TypeUnmappedCharacter(c); }
+  bool ShiftDown() override { return keys.ShiftDown(); }
+  Result<void> RegisterHotKey(int, HotkeyModifiers, int) override { return {}; }
+  void UnregisterHotKey(int) override {}
+  void Listen(Dispatcher&, DesktopEvents) override {}
+  void ApplyWindowState(int, WindowState) override {}
+  bool SetWindowState(WindowHandle, WindowState) override { return false; }
+
+ private:
+  int fail_on_;
+};
+
+TEST(SendKeys, ModifiersAreReleasedAlsoWhenTypingIsCutShortByAnError) {
+  FailingDesktop desktop('X');
+  EXPECT_THROW(SendKeystrokes(desktop, *ParseKeystrokes("^+%ax")), std::runtime_error);
+  // Ctrl, Shift and Alt went down and a was typed; then all three came up.
+  using E = FakeDesktop::KeyEvent;
+  const std::vector<E> keys = desktop.keys.Keys();
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_THAT(std::vector<E>(keys.end() - 3, keys.end()),
+              ElementsAre(E{E::Up, vk::Shift}, E{E::Up, vk::Alt}, E{E::Up, vk::Control}));
+  EXPECT_FALSE(desktop.keys.ShiftDown());
 }
 
 TEST(SendKeys, ACharacterOffTheLayoutIsTypedThroughALentKeyNotLost) {

@@ -51,6 +51,12 @@ for page in "$source"/docs/man/*.1; do
     [[ -z $warnings ]] || fail "${page##*/}: $warnings"
   fi
 done
+if command -v desktop-file-validate >/dev/null; then
+  for entry in "$prefix"/share/applications/*.desktop; do
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "$report"
+    [[ -z $report ]] || fail "$report"
+  done
+fi
 # Nothing is started at log-in unless the user asks for it.
 [[ ! -e $prefix/etc/xdg/autostart ]] || fail "an autostart entry was installed system-wide"
 

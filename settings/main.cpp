@@ -4,7 +4,10 @@
 //   --startup-time          print the milliseconds from start to the shown
 //                           main window, then end
 //   --screenshot FILE.png   save a picture of the main window, then end
+//   --steps-of NAME         with --screenshot: picture the step builder
+//                           open on that task instead
 
+#include <QApplication>
 #include <QScreen>
 #include <QTimer>
 #include <chrono>
@@ -42,9 +45,11 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   bool report_startup = false;
   const char* screenshot = nullptr;
+  const char* steps_of = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--startup-time") == 0) report_startup = true;
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
+    if (std::strcmp(argv[i], "--steps-of") == 0 && i + 1 < argc) steps_of = argv[++i];
   }
 
   // One task manager per session; a second one ends without a word.
@@ -134,7 +139,8 @@ int main(int argc, char** argv) {
     builder_services.editor = parameters;
     builder_services.clipboard = &clipboard;
     builder_services.program_directory = rv::paths::ExecutableDirectory();
-    dialog_services.steps_editor = new rv::TfrmStepBuilder(builder_services, &form);
+    auto* step_builder = new rv::TfrmStepBuilder(builder_services, &form);
+    dialog_services.steps_editor = step_builder;
     properties = new rv::TfrmProperties(task_list_window, dialog_services, &form);
     wizard = new rv::TfrmAddTaskWizard(task_list_window, dialog_services, &form);
     QObject::connect(&form, &rv::TfrmSettings::shutdownRequested, &app, &QApplication::quit,
@@ -149,7 +155,23 @@ int main(int argc, char** argv) {
           std::printf("%.1f\n", std::chrono::duration<double, std::milli>(shown - started).count());
           std::fflush(stdout);
         }
-        if (screenshot != nullptr) form.grab().save(QString::fromLocal8Bit(screenshot));
+        if (screenshot != nullptr && steps_of != nullptr) {
+          std::shared_ptr<rv::RVTask> task = form.Tasks().FindByName(steps_of);
+          if (!task) {
+            std::cerr << "settings: no task named \"" << steps_of << "\"\n";
+          } else {
+            // The builder is modal: picture it from inside its own loop.
+            QTimer::singleShot(500, step_builder, [step_builder, screenshot] {
+              step_builder->resize(760, 420);
+              step_builder->grab().save(QString::fromLocal8Bit(screenshot));
+              step_builder->reject();
+            });
+            // Closing without OK stores nothing into the task.
+            step_builder->EditTaskSteps(*task);
+          }
+        } else if (screenshot != nullptr) {
+          form.grab().save(QString::fromLocal8Bit(screenshot));
+        }
         form.close();
       });
     }

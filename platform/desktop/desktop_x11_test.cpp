@@ -346,6 +346,9 @@ TEST(X11DesktopLayouts, TheLayoutInUseDecidesTheKeyOfACharacter) {
   ASSERT_TRUE((*desktop)->SetForegroundWindow((*client)->Handle("a")));
 
   EXPECT_FALSE((*desktop)->VkKeyScan(U'a'));
+  // As SEND does: every key lent before the first press, so the window sees
+  // one keymap change and not one between the two characters.
+  (*desktop)->LendKeysFor(U"a\u0444");
   for (char32_t c : {U'a', U'\u0444'}) {
     std::optional<KeyScan> scan = (*desktop)->VkKeyScan(c);
     if (scan) {

@@ -130,7 +130,7 @@ void EditorWindow::BuildMenus() {
   action(
       help, "&Scripting Help", [this] { OpenHelp("Scripting"); }, QKeySequence::HelpContents);
   action(help, "&Automation Objects", [this] { OpenHelp("Automation_Objects"); });
-  action(help, "Special &Keys", [this] { OpenHelp("Special_Keys_and_Their_Equivalents"); });
+  action(help, "Special &Keys", [this] { OpenHelp("Keystrokes"); });
   action(help, "Script &Editor", [this] { OpenHelp("Script_Editor"); });
 }
 

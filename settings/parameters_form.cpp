@@ -1354,7 +1354,7 @@ void TfrmParameters::chkInsertPauseClick() {
 }
 
 void TfrmParameters::comReferenceClick() {
-  const std::string path = services_.help_directory + "Special_Keys_and_Their_Equivalents.html";
+  const std::string path = services_.help_directory + "Keystrokes.html";
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     if (services_.messages)

@@ -68,7 +68,7 @@ struct ParametersServices {
   // The directory of the running program, where the script editor "rvide"
   // is looked for (see ProgramFiles); with a trailing slash.
   std::string program_directory;
-  // Help topics ("Special_Keys_and_Their_Equivalents.html"); trailing slash.
+  // Help topics ("Keystrokes.html"); trailing slash.
   std::string help_directory;
   // Mail body files; the data directory when empty.
   std::string data_directory;
